@@ -1,0 +1,47 @@
+#include "foundation/events/observer.h"
+
+#include <algorithm>
+
+namespace {
+unsigned long long g_nextId = 1;
+}
+
+Observer::CallBackObserver::CallBackObserver(std::function<void(std::any)> fn)
+    : id_(g_nextId++), call_(std::move(fn)) {}
+
+bool Observer::CallBackObserver::operator==(const CallBackObserver& other) const {
+  if (id_ || other.id_) return id_ == other.id_;
+  return target_ == other.target_ && type_ == other.type_ && method_ == other.method_;
+}
+
+Observer::CallbackSet& Observer::CreateListObserverForTopic(const std::string& topicName) {
+  return dictObserver[topicName];
+}
+
+void Observer::AddObserver(const std::string& topicName, const CallBackObserver& callbackObserver) {
+  auto& set = CreateListObserverForTopic(topicName);
+  if (std::find(set.begin(), set.end(), callbackObserver) == set.end()) set.push_back(callbackObserver);
+}
+
+void Observer::RemoveObserver(const std::string& topicName, const CallBackObserver& callbackObserver) {
+  auto& set = CreateListObserverForTopic(topicName);
+  auto it = std::find(set.begin(), set.end(), callbackObserver);
+  if (it != set.end()) set.erase(it);
+}
+
+void Observer::Notify(const std::string& topicName) { Notify(topicName, std::any()); }
+
+void Observer::Notify(const std::string& topicName, std::any data) {
+  // A snapshot: callbacks may subscribe or unsubscribe without breaking the walk;
+  // one removed meanwhile is not called any more.
+  const CallbackSet snapshot = CreateListObserverForTopic(topicName);
+  for (const auto& cb : snapshot) {
+    auto& live = dictObserver[topicName];
+    if (std::find(live.begin(), live.end(), cb) == live.end()) continue;
+    if (!cb.alive()) continue;
+    cb(data);
+  }
+  auto& live = dictObserver[topicName];
+  live.erase(std::remove_if(live.begin(), live.end(), [](const CallBackObserver& c) { return !c.alive(); }),
+             live.end());
+}

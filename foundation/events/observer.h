@@ -1,0 +1,71 @@
+#pragma once
+// The topic event bus. Callbacks are equal when they call the same method on the same
+// object, so a listener unsubscribes with a newly made callback. A callback whose
+// object has been destroyed is never called.
+#include <any>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "foundation/singleton/singleton.h"
+#include "platform/engine/core/object.h"
+
+class Observer : public Singleton<Observer> {
+ public:
+  class CallBackObserver {
+   public:
+    // A method of an object: `CallBackObserver::Of(this, &UIManager::OnMoneyChange)`.
+    template <class T>
+    static CallBackObserver Of(T* target, void (T::*method)(std::any)) {
+      CallBackObserver cb;
+      cb.target_ = target;
+      cb.type_ = std::type_index(typeid(T));
+      static_assert(sizeof(method) <= sizeof(cb.method_), "member pointer too large");
+      std::memcpy(cb.method_.data(), &method, sizeof(method));
+      if constexpr (std::is_base_of_v<engine::Component, T>) {
+        engine::Ref<engine::Component> ref = target->template Self<engine::Component>();
+        cb.alive_ = [ref] { return ref.Alive(); };
+      }
+      cb.call_ = [target, method](std::any data) { (target->*method)(std::move(data)); };
+      return cb;
+    }
+    // A free function object; equal only to its own copies.
+    CallBackObserver(std::function<void(std::any)> fn);  // NOLINT: implicit from a lambda
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F&, std::any> &&
+                                                !std::is_same_v<std::decay_t<F>, CallBackObserver> &&
+                                                !std::is_same_v<std::decay_t<F>, std::function<void(std::any)>>>>
+    CallBackObserver(F&& fn)  // NOLINT: implicit from a lambda
+        : CallBackObserver(std::function<void(std::any)>(std::forward<F>(fn))) {}
+    CallBackObserver() = default;
+
+    bool operator==(const CallBackObserver& other) const;
+    bool alive() const { return !alive_ || alive_(); }
+    void operator()(std::any data) const {
+      if (call_) call_(std::move(data));
+    }
+
+   private:
+    const void* target_ = nullptr;
+    std::type_index type_ = std::type_index(typeid(void));
+    std::array<unsigned char, 2 * sizeof(void*)> method_{};
+    unsigned long long id_ = 0;  // for function objects
+    std::function<void(std::any)> call_;
+    std::function<bool()> alive_;
+  };
+
+  using CallbackSet = std::vector<CallBackObserver>;
+
+  CallbackSet& CreateListObserverForTopic(const std::string& topicName);
+  void AddObserver(const std::string& topicName, const CallBackObserver& callbackObserver);
+  void RemoveObserver(const std::string& topicName, const CallBackObserver& callbackObserver);
+  void Notify(const std::string& topicName);
+  void Notify(const std::string& topicName, std::any data);
+
+ private:
+  std::map<std::string, CallbackSet> dictObserver;
+};

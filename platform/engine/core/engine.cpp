@@ -1,0 +1,403 @@
+#include "platform/engine/core/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/engine/app/application.h"
+#include "platform/engine/clock/wall_clock.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/log/debug_log.h"
+#include "platform/engine/prefs/player_prefs.h"
+#include "platform/engine/random/random.h"
+#include "platform/engine/routine/routine.h"
+#include "platform/engine/scene/scene_manager.h"
+#include "platform/engine/tween/tween.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 10;
+constexpr double kStepSlack = 1e-9;
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), frameSeconds_(options_.frameSeconds), fixedDelta_(options_.fixedDeltaTime) {
+  if (g_current) throw std::logic_error("another engine is already running");
+  g_current = this;
+  log_ = std::make_unique<DebugLog>();
+  random_ = std::make_unique<Random>(options_.seed);
+  clock_ = std::make_unique<WallClock>(options_.startUnixSeconds);
+  app_ = std::make_unique<Application>();
+  prefs_ = std::make_unique<PlayerPrefsStore>(options_.prefsStorage);
+  routines_ = std::make_unique<RoutineScheduler>();
+  tweens_ = std::make_unique<TweenManager>();
+  scenes_ = std::make_unique<SceneManager>();
+}
+
+Engine::~Engine() {
+  // Everything still in the scenes is destroyed with its steps, then the last writes are kept.
+  routines_->StopEverything();
+  while (!roots_.empty()) {
+    auto root = roots_.back();
+    FreeObject(*root);
+  }
+  DestroyQueued();
+  routines_->StopEverything();
+  tweens_->KillAll();
+  prefs_->Save();
+  modules_.clear();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+double Engine::time() const { return inFixedStep_ ? fixedTime_ : time_; }
+double Engine::deltaTime() const { return inFixedStep_ ? fixedDelta_ : delta_; }
+
+void Engine::Guarded(const char* step, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(step) + ": " + e.what());
+  } catch (...) {
+    Debug::LogError(std::string(step) + ": unknown exception");
+  }
+}
+
+// ---- frame ----
+
+void Engine::Frame() {
+  ++frameCount_;
+  unscaledDelta_ = frameSeconds_;
+  unscaledTime_ += unscaledDelta_;
+  delta_ = unscaledDelta_ * timeScale_;
+  time_ += delta_;
+  clock_->Advance(unscaledDelta_);
+
+  for (auto& m : modules_) Guarded("frame start", [&] { m->OnFrameStart(); });
+  RunPosted();
+  RunStarts();
+  RunFixedSteps();
+  ForEachLive([](Component& c) { c.Update(); }, true);
+  routines_->RunPass();
+  tweens_->Update();
+  for (auto& m : modules_) Guarded("tweens", [&] { m->OnTweens(); });
+  for (auto& m : modules_) Guarded("animators", [&] { m->OnAnimators(); });
+  ForEachLive([](Component& c) { c.LateUpdate(); }, true);
+  routines_->RunEndOfFrame();
+  for (auto& m : modules_) Guarded("end of frame", [&] { m->OnEndOfFrame(); });
+  prefs_->Save();
+  DestroyQueued();
+  scenes_->RunActivation();
+  CompactRegistry();
+}
+
+void Engine::RunFrames(int count) {
+  for (int i = 0; i < count && !quitting_; ++i) Frame();
+}
+
+void Engine::RunFor(double realSeconds) {
+  const double end = unscaledTime_ + realSeconds - kStepSlack;
+  while (unscaledTime_ < end && !quitting_) Frame();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, double maxRealSeconds) {
+  const double end = unscaledTime_ + maxRealSeconds;
+  while (!done()) {
+    if (unscaledTime_ >= end || quitting_) return false;
+    Frame();
+  }
+  return true;
+}
+
+void Engine::Post(std::function<void()> fn) {
+  std::lock_guard<std::mutex> lock(postMutex_);
+  posted_.push_back(std::move(fn));
+}
+
+void Engine::RunPosted() {
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    batch.swap(posted_);
+  }
+  for (auto& fn : batch) Guarded("main-thread callback", fn);
+}
+
+void Engine::RunStarts() {
+  std::vector<std::weak_ptr<Component>> batch;
+  batch.swap(startQueue_);
+  for (auto& weak : batch) {
+    auto c = weak.lock();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    Guarded("Start", [&] { c->Start(); });
+  }
+}
+
+void Engine::RunFixedSteps() {
+  fixedAccumulator_ += delta_;
+  int steps = 0;
+  while (fixedAccumulator_ + kStepSlack >= fixedDelta_ && fixedDelta_ > 0) {
+    fixedAccumulator_ -= fixedDelta_;
+    if (++steps > kMaxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0;  // the frame ran too long: drop the backlog
+      break;
+    }
+    fixedTime_ += fixedDelta_;
+    inFixedStep_ = true;
+    ForEachLive([](Component& c) { c.FixedUpdate(); }, true);
+    for (auto& m : modules_) Guarded("fixed step", [&] { m->OnFixedStep(); });
+    inFixedStep_ = false;
+  }
+}
+
+void Engine::ForEachLive(const std::function<void(Component&)>& fn, bool requireStarted) {
+  const size_t n = registry_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = registry_[i];
+    if (!c || (requireStarted && !c->started_) || !c->isActiveAndEnabled()) continue;
+    try {
+      fn(*c);
+    } catch (const std::exception& e) {
+      Debug::LogError(c->name() + ": " + e.what());
+    } catch (...) {
+      Debug::LogError(c->name() + ": unknown exception");
+    }
+  }
+}
+
+// ---- registry ----
+
+void Engine::AddRoot(std::shared_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+
+std::shared_ptr<GameObject> Engine::TakeRoot(GameObject& object) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &object; });
+  if (it == roots_.end()) return nullptr;
+  auto keep = *it;
+  roots_.erase(it);
+  return keep;
+}
+
+void Engine::Register(Component& c) {
+  c.registryIndex_ = registry_.size();
+  registry_.push_back(&c);
+}
+
+void Engine::Unregister(Component& c) {
+  if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) {
+    registry_[c.registryIndex_] = nullptr;
+    ++registryHoles_;
+  }
+  c.registryIndex_ = static_cast<size_t>(-1);
+}
+
+void Engine::CompactRegistry() {
+  if (registryHoles_ < 64 || registryHoles_ * 4 < registry_.size()) return;
+  size_t out = 0;
+  for (size_t i = 0; i < registry_.size(); ++i) {
+    Component* c = registry_[i];
+    if (!c) continue;
+    c->registryIndex_ = out;
+    registry_[out++] = c;
+  }
+  registry_.resize(out);
+  registryHoles_ = 0;
+}
+
+// ---- lifecycle ----
+
+Engine::BuildScope::BuildScope() { ++Current().buildDepth_; }
+
+Engine::BuildScope::~BuildScope() {
+  Engine& e = Current();
+  if (--e.buildDepth_ > 0) return;
+  while (!e.pendingActivation_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(e.pendingActivation_);
+    for (Component* c : batch) {
+      c->activationPending_ = false;
+      e.ActivateComponent(*c);
+    }
+  }
+}
+
+void Engine::RequestActivation(Component& c) {
+  if (buildDepth_ > 0) {
+    if (!c.activationPending_) {
+      c.activationPending_ = true;
+      pendingActivation_.push_back(&c);
+    }
+    return;
+  }
+  ActivateComponent(c);
+}
+
+void Engine::ActivateComponent(Component& c) {
+  if (c.IsDestroyed() || !c.owner_->activeInHierarchy()) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    Guarded("Awake", [&] { c.Awake(); });
+  }
+  if (c.IsDestroyed() || !c.owner_->activeInHierarchy()) return;
+  if (c.enabled_ && !c.enableCalled_) {
+    c.enableCalled_ = true;
+    Guarded("OnEnable", [&] { c.OnEnable(); });
+    QueueStart(c);
+  }
+}
+
+void Engine::ActivateTree(GameObject& object) {
+  if (!object.activeInHierarchy() || object.IsDestroyed()) return;
+  // Index loop: a creation step may add components, which activate themselves.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (&c == object.transform_) continue;
+    RequestActivation(c);
+    if (!object.activeInHierarchy()) return;
+  }
+  auto children = object.children_;
+  for (auto& child : children)
+    if (child->activeSelf_ && child->parent_ == &object) ActivateTree(*child);
+}
+
+void Engine::DeactivateTree(GameObject& object) {
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    routines_->StopAll(&c);
+    if (c.enableCalled_) {
+      c.enableCalled_ = false;
+      Guarded("OnDisable", [&] { c.OnDisable(); });
+    }
+  }
+  auto children = object.children_;
+  for (auto& child : children)
+    if (child->parent_ == &object) DeactivateTree(*child);
+}
+
+void Engine::QueueStart(Component& c) {
+  if (c.started_ || c.startQueued_) return;
+  c.startQueued_ = true;
+  startQueue_.push_back(c.self_);
+}
+
+void Engine::QueueDestroy(GameObject& object) {
+  if (object.destroyQueued_ || object.IsDestroyed()) return;
+  object.destroyQueued_ = true;
+  destroyQueue_.push_back(object.weak_from_this());
+}
+
+void Engine::QueueDestroy(Component& component) {
+  if (component.IsDestroyed()) return;
+  componentDestroyQueue_.push_back(component.self_);
+}
+
+void Engine::DestroyQueued() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<std::weak_ptr<Component>> components;
+    components.swap(componentDestroyQueue_);
+    for (auto& weak : components) {
+      auto c = weak.lock();
+      if (!c || c->IsDestroyed()) continue;
+      routines_->StopAll(c.get());
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        Guarded("OnDisable", [&] { c->OnDisable(); });
+      }
+      if (c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
+      c->destroyed_ = true;
+      GameObject& owner = *c->owner_;
+      auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                             [&](const auto& p) { return p.get() == c.get(); });
+      if (it != owner.components_.end()) {
+        owner.removed_.push_back(std::move(*it));
+        owner.components_.erase(it);
+      }
+      Unregister(*c);
+    }
+    std::vector<std::weak_ptr<GameObject>> objects;
+    objects.swap(destroyQueue_);
+    for (auto& weak : objects) {
+      auto o = weak.lock();
+      if (o && !o->IsDestroyed()) FreeObject(*o);
+    }
+  }
+}
+
+void Engine::FreeObject(GameObject& object) {
+  auto keep = object.shared_from_this();
+  std::vector<std::shared_ptr<GameObject>> tree;
+  object.ForEachInTree([&](GameObject& o) { tree.push_back(o.shared_from_this()); });
+  for (auto& o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      routines_->StopAll(&c);
+      if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        Guarded("OnDisable", [&] { c.OnDisable(); });
+      }
+    }
+  }
+  for (auto& o : tree)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.awoken_ && !c.destroyed_) Guarded("OnDestroy", [&] { c.OnDestroy(); });
+      c.destroyed_ = true;
+      routines_->StopAll(&c);
+    }
+  for (auto& o : tree) {
+    o->destroyed_ = true;
+    for (auto& m : modules_) Guarded("object destroyed", [&] { m->OnObjectDestroyed(*o); });
+  }
+  // Unlink; the memory goes when the last lock is released.
+  if (object.parent_) {
+    auto& list = object.parent_->children_;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &object; }),
+               list.end());
+    object.parent_ = nullptr;
+  } else {
+    TakeRoot(object);
+  }
+  for (auto& o : tree)
+    for (auto& c : o->components_) Unregister(*c);
+}
+
+void Engine::UnloadScene(int scene) {
+  std::vector<std::shared_ptr<GameObject>> doomed;
+  for (auto& root : roots_)
+    if (root->scene_ == scene) doomed.push_back(root);
+  for (auto& root : doomed)
+    if (!root->IsDestroyed()) FreeObject(*root);
+  DestroyQueued();
+}
+
+// ---- application ----
+
+void Engine::Quit() {
+  if (quitting_) return;
+  ForEachLive([](Component& c) { c.OnApplicationQuit(); }, false);
+  quitting_ = true;
+  prefs_->Save();
+}
+
+void Engine::SetFocus(bool focused) {
+  app_->focused = focused;
+  ForEachLive([focused](Component& c) { c.OnApplicationFocus(focused); }, false);
+  if (!focused) prefs_->Save();
+}
+
+void Engine::SetPause(bool paused) {
+  app_->paused = paused;
+  ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); }, false);
+  if (paused) prefs_->Save();
+}
+
+}  // namespace engine

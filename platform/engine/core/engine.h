@@ -1,0 +1,211 @@
+#pragma once
+// The engine: owns the scene objects, runs the frame in its fixed order and holds
+// the facilities (time, routines, tweens, scenes, preferences, log, random source,
+// wall clock, application). One engine is current at a time; tests make their own.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Component;
+class RoutineScheduler;
+class TweenManager;
+class SceneManager;
+class PlayerPrefsStore;
+class PrefsStorage;
+class DebugLog;
+class Random;
+class WallClock;
+class Application;
+
+// Facilities that hook into the frame (physics, animators, ...). Each runs in its phase.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void OnFrameStart() {}
+  virtual void OnFixedStep() {}  // after every FixedUpdate pass: contacts
+  virtual void OnTweens() {}
+  virtual void OnAnimators() {}
+  virtual void OnEndOfFrame() {}
+  virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+};
+
+struct EngineOptions {
+  std::shared_ptr<PrefsStorage> prefsStorage;  // none: an in-memory store
+  uint64_t seed = 1;
+  double frameSeconds = 1.0 / 60.0;  // real time per headless frame
+  double fixedDeltaTime = 0.02;
+  int64_t startUnixSeconds = 1798761600;  // wall clock at start (2027-01-01 00:00 UTC)
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // The frame loop.
+  void Frame();
+  void RunFrames(int count);
+  void RunFor(double realSeconds);
+  // Runs frames until the predicate holds or the real-time budget is spent; true when it held.
+  bool RunUntil(const std::function<bool()>& done, double maxRealSeconds);
+
+  // Time.
+  double time() const;
+  double deltaTime() const;
+  double unscaledTime() const { return unscaledTime_; }
+  double unscaledDeltaTime() const { return unscaledDelta_; }
+  double fixedDeltaTime() const { return fixedDelta_; }
+  double timeScale() const { return timeScale_; }
+  void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  int64_t frameCount() const { return frameCount_; }
+  double frameSeconds() const { return frameSeconds_; }
+  void SetFrameSeconds(double seconds) { frameSeconds_ = seconds; }
+  bool inFixedStep() const { return inFixedStep_; }
+
+  // Main-thread dispatcher: safe from any thread; runs at the start of the next frame.
+  void Post(std::function<void()> fn);
+
+  // Application events.
+  void Quit();
+  bool quitting() const { return quitting_; }
+  void SetFocus(bool focused);
+  void SetPause(bool paused);
+
+  // Facilities.
+  RoutineScheduler& routines() { return *routines_; }
+  TweenManager& tweens() { return *tweens_; }
+  SceneManager& scenes() { return *scenes_; }
+  PlayerPrefsStore& prefs() { return *prefs_; }
+  DebugLog& log() { return *log_; }
+  Random& random() { return *random_; }
+  WallClock& clock() { return *clock_; }
+  Application& app() { return *app_; }
+
+  template <class T>
+  T& Module() {
+    auto key = std::type_index(typeid(T));
+    auto it = moduleIndex_.find(key);
+    if (it != moduleIndex_.end()) return static_cast<T&>(*modules_[it->second]);
+    modules_.push_back(std::make_unique<T>());
+    moduleIndex_[key] = modules_.size() - 1;
+    return static_cast<T&>(*modules_.back());
+  }
+  template <class T>
+  T* FindModule() {
+    auto it = moduleIndex_.find(std::type_index(typeid(T)));
+    return it == moduleIndex_.end() ? nullptr : static_cast<T*>(modules_[it->second].get());
+  }
+
+  // Objects.
+  const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
+  int activeScene() const { return activeScene_; }
+  static constexpr int kDontDestroyScene = -1;
+
+  // Calls a component step, logging what it throws instead of letting it escape.
+  void Guarded(const char* step, const std::function<void()>& fn);
+
+  // While a build scope is open, creation and enable steps wait for the scope to close,
+  // so a builder sets a copy's fields before they run (as scene data would).
+  class BuildScope {
+   public:
+    BuildScope();
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+  };
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class SceneManager;
+  friend void Destroy(GameObject&);
+  friend void DestroyComponent(Component&);
+  friend void DontDestroyOnLoad(GameObject&);
+
+  void AddRoot(std::shared_ptr<GameObject> object);
+  std::shared_ptr<GameObject> TakeRoot(GameObject& object);
+  void Register(Component& c);
+  void Unregister(Component& c);
+  void RequestActivation(Component& c);
+  void ActivateComponent(Component& c);
+  void ActivateTree(GameObject& object);
+  void DeactivateTree(GameObject& object);
+  void QueueStart(Component& c);
+  void QueueDestroy(GameObject& object);
+  void QueueDestroy(Component& component);
+
+  void RunPosted();
+  void RunStarts();
+  void RunFixedSteps();
+  void ForEachLive(const std::function<void(Component&)>& fn, bool requireStarted);
+  void DestroyQueued();
+  void FreeObject(GameObject& object);
+  void CompactRegistry();
+  // Destroys every object of a scene now (scene replacement); returns nothing.
+  void UnloadScene(int scene);
+  void SetActiveScene(int scene) { activeScene_ = scene; }
+
+  EngineOptions options_;
+  double frameSeconds_;
+  double fixedDelta_;
+  double timeScale_ = 1.0;
+  double time_ = 0, delta_ = 0, unscaledTime_ = 0, unscaledDelta_ = 0;
+  double fixedTime_ = 0, fixedAccumulator_ = 0;
+  bool inFixedStep_ = false;
+  int64_t frameCount_ = 0;
+  bool quitting_ = false;
+  int activeScene_ = 0;
+  int buildDepth_ = 0;
+
+  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<Component*> registry_;  // creation order; slots cleared by the component's destructor
+  size_t registryHoles_ = 0;
+  std::vector<Component*> pendingActivation_;
+  std::vector<std::weak_ptr<Component>> startQueue_;
+  std::vector<std::weak_ptr<GameObject>> destroyQueue_;
+  std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
+
+  std::mutex postMutex_;
+  std::vector<std::function<void()>> posted_;
+
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::map<std::type_index, size_t> moduleIndex_;
+
+  std::unique_ptr<DebugLog> log_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<WallClock> clock_;
+  std::unique_ptr<Application> app_;
+  std::unique_ptr<PlayerPrefsStore> prefs_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<SceneManager> scenes_;
+};
+
+// Time as the game reads it.
+struct Time {
+  static float time() { return static_cast<float>(Engine::Current().time()); }
+  static float deltaTime() { return static_cast<float>(Engine::Current().deltaTime()); }
+  static float unscaledTime() { return static_cast<float>(Engine::Current().unscaledTime()); }
+  static float unscaledDeltaTime() { return static_cast<float>(Engine::Current().unscaledDeltaTime()); }
+  static float fixedDeltaTime() { return static_cast<float>(Engine::Current().fixedDeltaTime()); }
+  static float timeScale() { return static_cast<float>(Engine::Current().timeScale()); }
+  static void SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
+  static float realtimeSinceStartup() { return unscaledTime(); }
+  static int64_t frameCount() { return Engine::Current().frameCount(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "platform/engine/localization/localization.h"
+
+#include <algorithm>
+
+#include "platform/engine/app/application.h"
+#include "platform/engine/content/content_path.h"
+#include "platform/engine/log/debug_log.h"
+
+namespace engine {
+
+void LocalizationSettings::SetLocales(std::vector<Locale> locales) {
+  locales_ = std::move(locales);
+  contentLoaded_ = true;
+}
+
+void LocalizationSettings::SetTable(const std::string& localeCode, const std::string& table, Table entries) {
+  tables_[localeCode][table] = std::move(entries);
+}
+
+void LocalizationSettings::LoadContent() {
+  if (contentLoaded_) return;
+  contentLoaded_ = true;
+  auto list = LoadContentJson("localization/locales.json");
+  if (!list || !list->is_array()) {
+    Debug::LogError("Localization: content/localization/locales.json holds no locale list");
+    return;
+  }
+  for (const auto& item : *list) {
+    if (!item.is_object() || !item.contains("code") || !item["code"].is_string()) {
+      Debug::LogError("Localization: a locale entry has no code");
+      continue;
+    }
+    Locale locale{item["code"].get<std::string>(), item.value("name", item["code"].get<std::string>())};
+    locales_.push_back(locale);
+  }
+  auto tables = LoadContentJson("localization/GameString.json");
+  if (!tables || !tables->is_object()) return;
+  for (const auto& [code, entries] : tables->items()) {
+    if (!entries.is_object()) continue;
+    Table table;
+    for (const auto& [key, value] : entries.items())
+      if (value.is_string()) table[key] = value.get<std::string>();
+    tables_[code]["GameString"] = std::move(table);
+  }
+}
+
+std::shared_ptr<AsyncResult<bool>> LocalizationSettings::InitializationOperation() {
+  if (!init_) {
+    LoadContent();
+    init_ = std::make_shared<AsyncResult<bool>>();
+    auto op = init_;
+    due_.push_back([this, op] {
+      initialized_ = true;
+      if (selected_ < 0 && !locales_.empty()) selected_ = SystemLocaleIndex();
+      op->Complete(true, true);
+    });
+  }
+  return init_;
+}
+
+const Locale* LocalizationSettings::SelectedLocale() const {
+  if (selected_ < 0 || selected_ >= static_cast<int>(locales_.size())) return nullptr;
+  return &locales_[static_cast<size_t>(selected_)];
+}
+
+void LocalizationSettings::SetSelectedLocale(int index) {
+  if (index < 0 || index >= static_cast<int>(locales_.size())) {
+    Debug::LogWarning("Localization: no locale at index " + std::to_string(index));
+    return;
+  }
+  if (index == selected_) return;
+  selected_ = index;
+  due_.push_back([this] {
+    auto snapshot = listeners_;
+    for (auto& [id, fn] : snapshot)
+      if (listeners_.count(id)) Engine::Current().Guarded("locale changed", fn);
+  });
+}
+
+int LocalizationSettings::SystemLocaleIndex() const {
+  const std::string& language = Application::Get().systemLanguage;
+  for (size_t i = 0; i < locales_.size(); ++i)
+    if (locales_[i].name == language || locales_[i].code == language) return static_cast<int>(i);
+  return locales_.empty() ? -1 : 0;
+}
+
+bool LocalizationSettings::TryGet(const std::string& table, const std::string& entry, std::string& out) const {
+  const Locale* locale = SelectedLocale();
+  if (!locale) return false;
+  auto l = tables_.find(locale->code);
+  if (l == tables_.end()) return false;
+  auto t = l->second.find(table);
+  if (t == l->second.end()) return false;
+  auto e = t->second.find(entry);
+  if (e == t->second.end()) return false;
+  out = e->second;
+  return true;
+}
+
+std::shared_ptr<AsyncResult<std::string>> LocalizationSettings::GetLocalizedStringAsync(const std::string& table,
+                                                                                         const std::string& entry) {
+  InitializationOperation();
+  auto op = std::make_shared<AsyncResult<std::string>>();
+  due_.push_back([this, op, table, entry] {
+    std::string text;
+    if (TryGet(table, entry, text)) {
+      op->Complete(true, text);
+    } else {
+      Debug::LogWarning("Localization: no entry \"" + entry + "\" in table \"" + table + "\"");
+      op->Complete(false, "");
+    }
+  });
+  return op;
+}
+
+int LocalizationSettings::AddLocaleChanged(LocaleListener fn) {
+  const int id = nextListener_++;
+  listeners_[id] = std::move(fn);
+  return id;
+}
+
+void LocalizationSettings::RemoveLocaleChanged(int id) { listeners_.erase(id); }
+
+void LocalizationSettings::OnFrameStart() {
+  auto batch = std::move(due_);
+  due_.clear();
+  for (auto& fn : batch) Engine::Current().Guarded("localization", fn);
+}
+
+// ---- LocalizedString ----
+
+LocalizedString::~LocalizedString() {
+  *alive_ = false;
+  if (localeListener_ && Engine::HasCurrent())
+    if (auto* settings = Engine::Current().FindModule<LocalizationSettings>())
+      settings->RemoveLocaleChanged(localeListener_);
+}
+
+std::shared_ptr<AsyncResult<std::string>> LocalizedString::GetLocalizedStringAsync() const {
+  return LocalizationSettings::Get().GetLocalizedStringAsync(table_, entry_);
+}
+
+int LocalizedString::AddChangeHandler(Handler fn) {
+  const int id = next_++;
+  handlers_[id] = std::move(fn);
+  if (!localeListener_) localeListener_ = LocalizationSettings::Get().AddLocaleChanged([this] { Refresh(); });
+  Refresh();
+  return id;
+}
+
+void LocalizedString::RemoveChangeHandler(int id) { handlers_.erase(id); }
+
+void LocalizedString::Refresh() {
+  auto op = GetLocalizedStringAsync();
+  std::weak_ptr<bool> alive = alive_;
+  op->AddCompleted([this, alive](const AsyncResult<std::string>& r) {
+    if (alive.expired() || !r.succeeded()) return;
+    auto snapshot = handlers_;
+    for (auto& [id, fn] : snapshot)
+      if (handlers_.count(id)) fn(r.result());
+  });
+}
+
+}  // namespace engine

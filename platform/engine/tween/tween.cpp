@@ -1,0 +1,378 @@
+#include "platform/engine/tween/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/core/object.h"
+#include "platform/engine/math/math_ext.h"
+
+namespace engine {
+
+// ---- handle ----
+
+TweenRef& TweenRef::SetEase(Ease ease) {
+  if (tween_) tween_->ease = ease;
+  return *this;
+}
+TweenRef& TweenRef::SetDelay(float seconds) {
+  if (tween_) tween_->delay = std::max(0.f, seconds);
+  return *this;
+}
+TweenRef& TweenRef::SetLoops(int loops, LoopType type) {
+  if (tween_) {
+    tween_->loops = loops == 0 ? 1 : loops;
+    tween_->loopType = type;
+  }
+  return *this;
+}
+TweenRef& TweenRef::SetUpdate(bool ignoreTimeScale) {
+  if (tween_) tween_->unscaled = ignoreTimeScale;
+  return *this;
+}
+TweenRef& TweenRef::SetTarget(const void* target) {
+  if (tween_) tween_->target = target;
+  return *this;
+}
+TweenRef& TweenRef::OnComplete(std::function<void()> fn) {
+  if (tween_) tween_->onComplete = std::move(fn);
+  return *this;
+}
+TweenRef& TweenRef::OnUpdate(std::function<void()> fn) {
+  if (tween_) tween_->onUpdate = std::move(fn);
+  return *this;
+}
+TweenRef& TweenRef::OnKill(std::function<void()> fn) {
+  if (tween_) tween_->onKill = std::move(fn);
+  return *this;
+}
+void TweenRef::Kill(bool complete) {
+  if (!IsActive()) return;
+  if (complete) {
+    if (!tween_->started && tween_->capture) tween_->capture();
+    if (tween_->apply) tween_->apply(tween_->loopType == LoopType::Yoyo && tween_->loops % 2 == 0 ? 0.f : 1.f);
+    tween_->complete = true;
+    if (tween_->onComplete) tween_->onComplete();
+  }
+  tween_->killed = true;
+  if (tween_->onKill) tween_->onKill();
+}
+
+// ---- manager ----
+
+TweenRef TweenManager::Add(std::shared_ptr<Tween> tween) {
+  tweens_.push_back(tween);
+  return TweenRef(std::move(tween));
+}
+
+int TweenManager::Kill(const void* target, bool complete) {
+  int n = 0;
+  // A completion may start new tweens; only the ones present now are killed.
+  auto snapshot = tweens_;
+  for (auto& t : snapshot) {
+    if (t->target != target || t->killed || t->complete) continue;
+    TweenRef(t).Kill(complete);
+    ++n;
+  }
+  return n;
+}
+
+void TweenManager::KillAll() {
+  for (auto& t : tweens_) t->killed = true;
+  tweens_.clear();
+}
+
+size_t TweenManager::count() const {
+  size_t n = 0;
+  for (auto& t : tweens_) n += !t->killed && !t->complete;
+  return n;
+}
+
+bool TweenManager::IsTweening(const void* target) const {
+  for (auto& t : tweens_)
+    if (t->target == target && !t->killed && !t->complete) return true;
+  return false;
+}
+
+void TweenManager::Finish(Tween& t, bool runCompletion) {
+  t.complete = runCompletion;
+  t.killed = !runCompletion;
+  if (runCompletion && t.onComplete) t.onComplete();
+}
+
+void TweenManager::Update() {
+  Engine& engine = Engine::Current();
+  const size_t n = tweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto t = tweens_[i];  // keep it alive through its callbacks
+    if (t->killed || t->complete) continue;
+    if (t->targetAlive && !t->targetAlive()) {
+      t->killed = true;  // target gone: end silently
+      continue;
+    }
+    float dt = static_cast<float>(t->unscaled ? engine.unscaledDeltaTime() : engine.deltaTime());
+    if (!t->started) {
+      if (t->delay > 0) {
+        t->delay -= dt;
+        if (t->delay > 0) continue;
+        dt = -t->delay;  // the part of this step past the delay
+        t->delay = 0;
+      }
+      t->started = true;
+      engine.Guarded("tween start", [&] {
+        if (t->capture) t->capture();
+      });
+    }
+    t->elapsed += dt;
+    const bool loopDone = t->duration <= 0 || t->elapsed >= t->duration;
+    float progress = t->duration <= 0 ? 1.f : std::min(1.f, t->elapsed / t->duration);
+    const bool backwards = t->loopType == LoopType::Yoyo && (t->completedLoops % 2 == 1);
+    float eased = EaseValue(t->ease, progress);
+    if (backwards) eased = 1 - eased;
+    engine.Guarded("tween update", [&] {
+      if (t->apply) t->apply(eased);
+      if (t->onUpdate) t->onUpdate();
+    });
+    if (t->killed) continue;
+    if (!loopDone) continue;
+    ++t->completedLoops;
+    if (t->loops < 0 || t->completedLoops < t->loops) {
+      t->elapsed = t->duration > 0 ? t->elapsed - t->duration : 0.f;
+      if (t->loopType == LoopType::Incremental && t->capture) t->capture();
+      continue;
+    }
+    engine.Guarded("tween completion", [&] { Finish(*t, true); });
+  }
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
+                               [](const std::shared_ptr<Tween>& t) { return t->killed || t->complete; }),
+                tweens_.end());
+}
+
+// ---- builders ----
+
+namespace tween {
+namespace {
+
+TweenRef AddTween(std::shared_ptr<Tween> t) { return Engine::Current().tweens().Add(std::move(t)); }
+
+template <class V>
+TweenRef ValueTween(const void* target, std::function<V()> getter, std::function<void(V)> setter, V end,
+                    float duration, std::function<bool()> alive) {
+  auto t = std::make_shared<Tween>();
+  auto start = std::make_shared<V>();
+  t->target = target;
+  t->duration = duration;
+  t->targetAlive = std::move(alive);
+  t->capture = [start, getter] { *start = getter(); };
+  t->apply = [start, setter, end](float e) { setter(*start + (end - *start) * e); };
+  return AddTween(std::move(t));
+}
+
+// Builds a transform tween that reads and writes through a handle.
+template <class V>
+TweenRef TransformTween(Transform& tr, std::function<V(Transform&)> get, std::function<void(Transform&, V)> set,
+                        V end, float duration) {
+  auto ref = tr.Self<Transform>();
+  return ValueTween<V>(
+      &tr, [ref, get] { return get(*ref); }, [ref, set](V v) { set(*ref, v); }, end, duration,
+      [ref] { return ref.Alive(); });
+}
+
+TweenRef AxisTween(Transform& tr, bool local, int axis, float end, float duration) {
+  return TransformTween<float>(
+      tr, [local, axis](Transform& t) { return (local ? t.localPosition() : t.position())[axis]; },
+      [local, axis](Transform& t, float v) {
+        glm::vec3 p = local ? t.localPosition() : t.position();
+        p[axis] = v;
+        local ? t.SetLocalPosition(p) : t.SetPosition(p);
+      },
+      end, duration);
+}
+
+TweenRef ScaleAxis(Transform& tr, int axis, float end, float duration) {
+  return TransformTween<float>(
+      tr, [axis](Transform& t) { return t.localScale()[axis]; },
+      [axis](Transform& t, float v) {
+        glm::vec3 s = t.localScale();
+        s[axis] = v;
+        t.SetLocalScale(s);
+      },
+      end, duration);
+}
+
+TweenRef PathTween(Transform& tr, std::vector<glm::vec3> waypoints, float duration, PathType type, bool local) {
+  auto ref = tr.Self<Transform>();
+  auto points = std::make_shared<std::vector<glm::vec3>>();
+  auto t = std::make_shared<Tween>();
+  t->target = &tr;
+  t->duration = duration;
+  t->targetAlive = [ref] { return ref.Alive(); };
+  t->capture = [ref, points, waypoints, local] {
+    points->clear();
+    points->push_back(local ? ref->localPosition() : ref->position());
+    points->insert(points->end(), waypoints.begin(), waypoints.end());
+  };
+  t->apply = [ref, points, type, local](float e) {
+    const glm::vec3 p = PathPoint(*points, type, e);
+    local ? ref->SetLocalPosition(p) : ref->SetPosition(p);
+  };
+  return AddTween(std::move(t));
+}
+
+TweenRef RotateTween(Transform& tr, glm::vec3 endEuler, float duration, RotateMode mode, bool local) {
+  auto ref = tr.Self<Transform>();
+  auto startQ = std::make_shared<glm::quat>();
+  auto startE = std::make_shared<glm::vec3>();
+  auto t = std::make_shared<Tween>();
+  t->target = &tr;
+  t->duration = duration;
+  t->targetAlive = [ref] { return ref.Alive(); };
+  t->capture = [ref, startQ, startE, local] {
+    *startQ = local ? ref->localRotation() : ref->rotation();
+    *startE = math::ToEuler(*startQ);
+  };
+  t->apply = [ref, startQ, startE, endEuler, mode, local](float e) {
+    glm::quat q;
+    if (mode == RotateMode::Fast) {
+      q = glm::slerp(*startQ, math::Euler(endEuler), e);
+    } else if (mode == RotateMode::FastBeyond360) {
+      q = math::Euler(*startE + (endEuler - *startE) * e);
+    } else {
+      q = *startQ * math::Euler(endEuler * e);
+    }
+    local ? ref->SetLocalRotation(q) : ref->SetRotation(q);
+  };
+  return AddTween(std::move(t));
+}
+
+}  // namespace
+
+TweenRef To(const void* target, std::function<float()> getter, std::function<void(float)> setter, float end,
+            float duration) {
+  return ValueTween<float>(target, std::move(getter), std::move(setter), end, duration, nullptr);
+}
+TweenRef To(const void* target, std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
+            glm::vec2 end, float duration) {
+  return ValueTween<glm::vec2>(target, std::move(getter), std::move(setter), end, duration, nullptr);
+}
+TweenRef To(const void* target, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+            glm::vec3 end, float duration) {
+  return ValueTween<glm::vec3>(target, std::move(getter), std::move(setter), end, duration, nullptr);
+}
+
+TweenRef DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
+  auto t = std::make_shared<Tween>();
+  t->duration = 0;
+  t->delay = std::max(0.f, delay);
+  t->unscaled = ignoreTimeScale;
+  t->ease = Ease::Linear;
+  t->onComplete = std::move(fn);
+  return AddTween(std::move(t));
+}
+
+TweenRef Move(Transform& t, glm::vec3 end, float duration) {
+  return TransformTween<glm::vec3>(
+      t, [](Transform& x) { return x.position(); }, [](Transform& x, glm::vec3 v) { x.SetPosition(v); }, end,
+      duration);
+}
+TweenRef LocalMove(Transform& t, glm::vec3 end, float duration) {
+  return TransformTween<glm::vec3>(
+      t, [](Transform& x) { return x.localPosition(); }, [](Transform& x, glm::vec3 v) { x.SetLocalPosition(v); },
+      end, duration);
+}
+TweenRef MoveX(Transform& t, float end, float duration) { return AxisTween(t, false, 0, end, duration); }
+TweenRef MoveY(Transform& t, float end, float duration) { return AxisTween(t, false, 1, end, duration); }
+TweenRef MoveZ(Transform& t, float end, float duration) { return AxisTween(t, false, 2, end, duration); }
+TweenRef LocalMoveX(Transform& t, float end, float duration) { return AxisTween(t, true, 0, end, duration); }
+TweenRef LocalMoveY(Transform& t, float end, float duration) { return AxisTween(t, true, 1, end, duration); }
+TweenRef LocalMoveZ(Transform& t, float end, float duration) { return AxisTween(t, true, 2, end, duration); }
+
+TweenRef Path(Transform& t, std::vector<glm::vec3> waypoints, float duration, PathType type) {
+  return PathTween(t, std::move(waypoints), duration, type, false);
+}
+TweenRef LocalPath(Transform& t, std::vector<glm::vec3> waypoints, float duration, PathType type) {
+  return PathTween(t, std::move(waypoints), duration, type, true);
+}
+TweenRef Rotate(Transform& t, glm::vec3 endEuler, float duration, RotateMode mode) {
+  return RotateTween(t, endEuler, duration, mode, false);
+}
+TweenRef LocalRotate(Transform& t, glm::vec3 endEuler, float duration, RotateMode mode) {
+  return RotateTween(t, endEuler, duration, mode, true);
+}
+TweenRef RotateQuaternion(Transform& t, glm::quat end, float duration) {
+  auto ref = t.Self<Transform>();
+  auto start = std::make_shared<glm::quat>();
+  auto tw = std::make_shared<Tween>();
+  tw->target = &t;
+  tw->duration = duration;
+  tw->targetAlive = [ref] { return ref.Alive(); };
+  tw->capture = [ref, start] { *start = ref->rotation(); };
+  tw->apply = [ref, start, end](float e) { ref->SetRotation(glm::slerp(*start, end, e)); };
+  return AddTween(std::move(tw));
+}
+TweenRef Scale(Transform& t, glm::vec3 end, float duration) {
+  return TransformTween<glm::vec3>(
+      t, [](Transform& x) { return x.localScale(); }, [](Transform& x, glm::vec3 v) { x.SetLocalScale(v); }, end,
+      duration);
+}
+TweenRef Scale(Transform& t, float end, float duration) { return Scale(t, glm::vec3(end), duration); }
+TweenRef ScaleX(Transform& t, float end, float duration) { return ScaleAxis(t, 0, end, duration); }
+TweenRef ScaleY(Transform& t, float end, float duration) { return ScaleAxis(t, 1, end, duration); }
+TweenRef ScaleZ(Transform& t, float end, float duration) { return ScaleAxis(t, 2, end, duration); }
+
+int Kill(const void* target, bool complete) { return Engine::Current().tweens().Kill(target, complete); }
+
+glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float t) {
+  const float t2 = t * t, t3 = t2 * t;
+  return 0.5f * ((2.f * p1) + (-p0 + p2) * t + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * t2 +
+                 (-p0 + 3.f * p1 - 3.f * p2 + p3) * t3);
+}
+
+glm::vec3 PathPoint(const std::vector<glm::vec3>& points, PathType type, float progress) {
+  if (points.empty()) return glm::vec3(0);
+  if (points.size() == 1) return points.front();
+  progress = std::clamp(progress, 0.f, 1.f);
+  const size_t segments = points.size() - 1;
+  auto segmentPoint = [&](size_t i, float t) {
+    if (type == PathType::Linear) return points[i] + (points[i + 1] - points[i]) * t;
+    const glm::vec3& p1 = points[i];
+    const glm::vec3& p2 = points[i + 1];
+    const glm::vec3 p0 = i > 0 ? points[i - 1] : p1 - (p2 - p1);
+    const glm::vec3 p3 = i + 2 < points.size() ? points[i + 2] : p2 + (p2 - p1);
+    return CatmullRom(p0, p1, p2, p3, t);
+  };
+  // Segment lengths (sampled for curves), so progress runs by distance.
+  constexpr int kSamples = 12;
+  std::vector<float> lengths(segments, 0.f);
+  float total = 0;
+  for (size_t i = 0; i < segments; ++i) {
+    if (type == PathType::Linear) {
+      lengths[i] = glm::length(points[i + 1] - points[i]);
+    } else {
+      glm::vec3 prev = points[i];
+      for (int s = 1; s <= kSamples; ++s) {
+        glm::vec3 p = segmentPoint(i, static_cast<float>(s) / kSamples);
+        lengths[i] += glm::length(p - prev);
+        prev = p;
+      }
+    }
+    total += lengths[i];
+  }
+  if (!(total > 1e-6f) || !std::isfinite(total)) {
+    // Every waypoint in one place: spread progress evenly over the segments.
+    const float x = progress * static_cast<float>(segments);
+    const size_t i = std::min(segments - 1, static_cast<size_t>(x));
+    return segmentPoint(i, x - static_cast<float>(i));
+  }
+  float distance = progress * total;
+  for (size_t i = 0; i < segments; ++i) {
+    if (distance <= lengths[i] || i + 1 == segments) {
+      const float t = lengths[i] > 1e-6f ? std::clamp(distance / lengths[i], 0.f, 1.f) : 1.f;
+      return segmentPoint(i, t);
+    }
+    distance -= lengths[i];
+  }
+  return points.back();
+}
+
+}  // namespace tween
+}  // namespace engine

@@ -1,0 +1,133 @@
+#pragma once
+// Tweens: values driven from a start to an end over a duration, updated once per
+// frame in the tween phase. The default ease is OutQuad; a zero duration completes on
+// the first update; a tween whose target is gone ends without its completion.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/core/engine.h"
+#include "platform/engine/tween/ease.h"
+
+namespace engine {
+
+class Transform;
+class Component;
+
+enum class LoopType { Restart, Yoyo, Incremental };
+enum class PathType { Linear, CatmullRom };
+enum class RotateMode { Fast, FastBeyond360, LocalAxisAdd };
+
+class Tween {
+ public:
+  // What a tween does, set by its builder.
+  std::function<void()> capture;         // reads the start value when the tween begins
+  std::function<void(float)> apply;      // writes the value for eased progress 0..1
+  std::function<bool()> targetAlive;     // false ends the tween silently
+  const void* target = nullptr;          // for kill by target
+
+  float duration = 0;
+  float delay = 0;
+  float elapsed = 0;  // within the current loop
+  int loops = 1;      // -1: forever
+  int completedLoops = 0;
+  LoopType loopType = LoopType::Restart;
+  Ease ease = Ease::OutQuad;
+  bool unscaled = false;
+  bool started = false;
+  bool killed = false;
+  bool complete = false;
+  std::function<void()> onComplete;
+  std::function<void()> onUpdate;
+  std::function<void()> onKill;
+};
+
+// A handle to a tween; chains its settings the way the game reads them.
+class TweenRef {
+ public:
+  TweenRef() = default;
+  explicit TweenRef(std::shared_ptr<Tween> t) : tween_(std::move(t)) {}
+
+  TweenRef& SetEase(Ease ease);
+  TweenRef& SetDelay(float seconds);
+  TweenRef& SetLoops(int loops, LoopType type = LoopType::Restart);
+  TweenRef& SetUpdate(bool ignoreTimeScale);
+  TweenRef& SetTarget(const void* target);
+  TweenRef& OnComplete(std::function<void()> fn);
+  TweenRef& OnUpdate(std::function<void()> fn);
+  TweenRef& OnKill(std::function<void()> fn);
+
+  bool IsActive() const { return tween_ && !tween_->killed && !tween_->complete; }
+  // Stops the tween; with complete true it first jumps to the end and runs its completion.
+  void Kill(bool complete = false);
+  void Complete() { Kill(true); }
+  float Elapsed() const { return tween_ ? tween_->elapsed : 0.f; }
+  Tween* get() const { return tween_.get(); }
+
+ private:
+  std::shared_ptr<Tween> tween_;
+};
+
+class TweenManager {
+ public:
+  TweenRef Add(std::shared_ptr<Tween> tween);
+  // Kills every tween of this target; with complete true they jump to their end first.
+  int Kill(const void* target, bool complete = false);
+  void KillAll();
+  void Update();  // the tween phase
+  size_t count() const;
+  bool IsTweening(const void* target) const;
+
+ private:
+  void Finish(Tween& t, bool runCompletion);
+  std::vector<std::shared_ptr<Tween>> tweens_;
+  bool updating_ = false;
+};
+
+// Builders. Targets are held by handle, so a tween of a destroyed object ends silently.
+namespace tween {
+
+TweenRef To(const void* target, std::function<float()> getter, std::function<void(float)> setter, float end,
+            float duration);
+TweenRef To(const void* target, std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
+            glm::vec2 end, float duration);
+TweenRef To(const void* target, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+            glm::vec3 end, float duration);
+// A tween that only waits, then calls.
+TweenRef DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = false);
+
+TweenRef Move(Transform& t, glm::vec3 end, float duration);
+TweenRef LocalMove(Transform& t, glm::vec3 end, float duration);
+TweenRef MoveX(Transform& t, float end, float duration);
+TweenRef MoveY(Transform& t, float end, float duration);
+TweenRef MoveZ(Transform& t, float end, float duration);
+TweenRef LocalMoveX(Transform& t, float end, float duration);
+TweenRef LocalMoveY(Transform& t, float end, float duration);
+TweenRef LocalMoveZ(Transform& t, float end, float duration);
+// Through waypoints from the current position (world or local).
+TweenRef Path(Transform& t, std::vector<glm::vec3> waypoints, float duration, PathType type = PathType::Linear);
+TweenRef LocalPath(Transform& t, std::vector<glm::vec3> waypoints, float duration,
+                   PathType type = PathType::Linear);
+TweenRef Rotate(Transform& t, glm::vec3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
+TweenRef LocalRotate(Transform& t, glm::vec3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
+TweenRef RotateQuaternion(Transform& t, glm::quat end, float duration);
+TweenRef Scale(Transform& t, glm::vec3 end, float duration);
+TweenRef Scale(Transform& t, float end, float duration);
+TweenRef ScaleX(Transform& t, float end, float duration);
+TweenRef ScaleY(Transform& t, float end, float duration);
+TweenRef ScaleZ(Transform& t, float end, float duration);
+
+// Kill by target without completing (the transform's or component's tweens).
+int Kill(const void* target, bool complete = false);
+inline int Kill(const Transform& t, bool complete = false) { return Kill(static_cast<const void*>(&t), complete); }
+
+// Catmull-Rom point on the chain p0..p3 between p1 and p2.
+glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float t);
+// A point along a waypoint path at progress 0..1 by length (linear or Catmull-Rom).
+glm::vec3 PathPoint(const std::vector<glm::vec3>& points, PathType type, float progress);
+
+}  // namespace tween
+}  // namespace engine
