@@ -7,6 +7,11 @@
 //   }
 //   StartCoroutine(IEWait(4));
 //
+// Never write a lambda or a std::function temporary inside a co_await expression:
+// g++ 12 destroys such temporaries twice. Name it first:
+//   auto loaded = [op] { return op->isDone(); };
+//   co_await WaitUntil(loaded);
+//
 // A routine runs synchronously up to its first wait, then the engine resumes it in the
 // routine phase of the first frame whose condition holds. `co_await Child()` runs a
 // nested routine to its end. Routines belong to a component and end with it.
@@ -155,16 +160,19 @@ struct WaitForEndOfFrame {
   void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const noexcept {}
 };
+// Name the predicate before the co_await (see the note on temporaries above).
 struct WaitUntil {
   std::function<bool()> predicate;
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <class F>
+  explicit WaitUntil(const F& p) : predicate(p) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const noexcept {}
 };
 struct WaitWhile {
   std::function<bool()> predicate;
-  explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <class F>
+  explicit WaitWhile(const F& p) : predicate(p) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const noexcept {}

@@ -1,0 +1,117 @@
+#include "app/game/play.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game/headless_player.h"
+#include "app/game/scenes.h"
+#include "foundation/prefs/prefs.h"
+#include "platform/engine/app/application.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/log/debug_log.h"
+#include "platform/engine/prefs/player_prefs.h"
+#include "platform/engine/scene/scene_manager.h"
+#include "platform/sdk/analytics/analytics_sdk.h"
+
+namespace game {
+
+namespace {
+
+std::string Stamp(double seconds) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%8.2f", seconds);
+  return buffer;
+}
+
+nlohmann::ordered_json EventJson(const sdk::AnalyticsEvent& e) {
+  nlohmann::ordered_json j;
+  j["t"] = std::round(e.time * 1000.0) / 1000.0;
+  j["name"] = e.name;
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : e.params)
+    std::visit([&](const auto& v) { params[key] = v; }, value);
+  j["params"] = params;
+  return j;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+int RunPlay(const PlayOptions& options, std::ostream& out) {
+  const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+  const std::string prefsPath = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
+
+  std::ofstream eventsFile;
+  std::ostream* events = nullptr;
+  if (options.eventsPath == "-") {
+    events = &out;
+  } else if (!options.eventsPath.empty()) {
+    eventsFile.open(options.eventsPath, std::ios::out | std::ios::trunc);
+    if (!eventsFile) {
+      out << "frostroll: cannot write events to " << options.eventsPath << "\n";
+      return 1;
+    }
+    events = &eventsFile;
+  }
+
+  engine::EngineOptions eo;
+  eo.seed = seed;
+  eo.prefsStorage = std::make_shared<engine::JsonFilePrefsStorage>(prefsPath);
+  eo.startUnixSeconds = options.startTime ? *options.startTime : static_cast<int64_t>(std::time(nullptr));
+  engine::Engine engine(eo);
+
+  if (!options.quiet) {
+    out << "Frostroll: seed " << seed << ", preferences " << prefsPath << "\n";
+    engine.log().SetSink([&out, &engine](const engine::LogEntry& e) {
+      const char* kind = e.level == engine::LogLevel::Warning ? "warning: "
+                         : e.level == engine::LogLevel::Error ? "error: "
+                                                               : "";
+      out << Stamp(engine.time()) << "  " << kind << e.message << "\n";
+    });
+  }
+
+  int won = 0, lost = 0;
+  double lastFinish = -1;
+  int loadsAtFinish = 0;
+  sdk::AnalyticsSdk::Get().SetSink([&](const sdk::AnalyticsEvent& e) {
+    if (events) *events << EventJson(e).dump() << "\n";
+    if (StartsWith(e.name, "GAME_WIN_LEVEL_")) ++won;
+    if (StartsWith(e.name, "GAME_LOSE_LEVEL_")) ++lost;
+    if (StartsWith(e.name, "GAME_WIN_LEVEL_") || StartsWith(e.name, "GAME_LOSE_LEVEL_")) {
+      lastFinish = engine.time();
+      loadsAtFinish = engine.scenes().loadCount();
+    }
+  });
+
+  RegisterScenes();
+  if (!engine.scenes().LoadFirst("Startup")) return 1;
+
+  HeadlessPlayer person(options.human);
+  const double maxGame = options.maxSeconds ? *options.maxSeconds : 240.0 * options.levels;
+  const double maxReal = maxGame * 4 + 60;  // pauses stop game time; this bounds the run anyway
+  constexpr double kAfterLastRace = 12.0;    // time for the end screen to pay out
+  while (engine.time() < maxGame && engine.unscaledTime() < maxReal && !engine.quitting()) {
+    if (won + lost >= options.levels &&
+        (engine.scenes().loadCount() > loadsAtFinish || engine.time() - lastFinish >= kAfterLastRace))
+      break;
+    person.Look();
+    engine.Frame();
+  }
+  engine.Quit();
+
+  const int played = won + lost;
+  out << "Summary: levels played " << played << ", won " << won << ", lost " << lost << ", coins "
+      << Prefs::SAVE_MONEY() << ", stored level " << Prefs::SAVE_LEVEL() << "\n";
+  return 0;
+}
+
+}  // namespace game

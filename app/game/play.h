@@ -1,0 +1,38 @@
+#pragma once
+// `frostroll play`: the game started as the engine would, played headless.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+enum class HumanMode { Autopilot, Idle };
+
+struct PlayOptions {
+  int levels = 3;
+  std::optional<uint64_t> seed;
+  std::string prefsPath;  // empty: the default place
+  HumanMode human = HumanMode::Autopilot;
+  std::string eventsPath;  // empty: none; "-": standard output
+  std::optional<double> maxSeconds;
+  bool quiet = false;
+  std::optional<int64_t> startTime;  // wall clock at start, unix seconds
+};
+
+struct ParseResult {
+  std::optional<PlayOptions> options;
+  bool help = false;
+  std::string error;  // one line when the arguments are wrong
+};
+
+// Arguments after "play".
+ParseResult ParsePlayArguments(const std::vector<std::string>& args);
+std::string PlayUsage();
+std::string DefaultPrefsPath();
+
+// Plays; returns the process exit code.
+int RunPlay(const PlayOptions& options, std::ostream& out);
+
+}  // namespace game

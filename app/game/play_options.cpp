@@ -1,0 +1,160 @@
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "app/game/play.h"
+
+namespace game {
+
+namespace {
+
+bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+bool ParseUnsigned(const std::string& text, uint64_t& out) {
+  if (text.empty() || text[0] == '-') return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string PlayUsage() {
+  return R"(Usage: frostroll play [options]
+
+Starts the game as a phone would (loading screen, race scene, home screen) and plays
+it headless on a fixed time step, printing an account of what happens.
+
+Options:
+  --levels N          races to play before stopping (default 3)
+  --seed S            seed of the random source (default: a random seed, printed)
+  --prefs FILE        preferences file (default $XDG_DATA_HOME/frostroll/prefs.json,
+                      or ~/.local/share/frostroll/prefs.json); the next run goes on
+                      from the level stored there
+  --human MODE        autopilot: the built-in player steers the human with the
+                      joystick and taps the screens; idle: nobody touches the
+                      joystick (default autopilot)
+  --events FILE|-     write every analytics event as one JSON line
+                      {"t": game seconds, "name": ..., "params": {...}} to FILE,
+                      or to standard output with -
+  --max-seconds T     stop after T seconds of game time (default 240 per level)
+  --start-time UNIX   the wall clock at start, in unix seconds (default: now)
+  --quiet             print only the closing summary
+  --help              show this text
+)";
+}
+
+ParseResult ParsePlayArguments(const std::vector<std::string>& args) {
+  ParseResult result;
+  PlayOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        result.error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      result.help = true;
+      return result;
+    } else if (a == "--quiet") {
+      o.quiet = true;
+    } else if (a == "--levels") {
+      long long n = 0;
+      if (!value(v)) return result;
+      if (!ParseInt(v, 1, 100000, n)) {
+        result.error = "--levels needs a whole number from 1, got '" + v + "'";
+        return result;
+      }
+      o.levels = static_cast<int>(n);
+    } else if (a == "--seed") {
+      uint64_t s = 0;
+      if (!value(v)) return result;
+      if (!ParseUnsigned(v, s)) {
+        result.error = "--seed needs a whole number from 0, got '" + v + "'";
+        return result;
+      }
+      o.seed = s;
+    } else if (a == "--prefs") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "--prefs needs a file name";
+        return result;
+      }
+      o.prefsPath = v;
+    } else if (a == "--human") {
+      if (!value(v)) return result;
+      if (v == "autopilot") {
+        o.human = HumanMode::Autopilot;
+      } else if (v == "idle") {
+        o.human = HumanMode::Idle;
+      } else {
+        result.error = "--human is autopilot or idle, got '" + v + "'";
+        return result;
+      }
+    } else if (a == "--events") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "--events needs a file name or -";
+        return result;
+      }
+      o.eventsPath = v;
+    } else if (a == "--max-seconds") {
+      double t = 0;
+      if (!value(v)) return result;
+      if (!ParseSeconds(v, t)) {
+        result.error = "--max-seconds needs a number of seconds above 0, got '" + v + "'";
+        return result;
+      }
+      o.maxSeconds = t;
+    } else if (a == "--start-time") {
+      long long t = 0;
+      if (!value(v)) return result;
+      if (!ParseInt(v, 0, 253402300799LL, t)) {
+        result.error = "--start-time needs unix seconds, got '" + v + "'";
+        return result;
+      }
+      o.startTime = t;
+    } else {
+      result.error = "unknown option '" + a + "' (see frostroll play --help)";
+      return result;
+    }
+  }
+  result.options = o;
+  return result;
+}
+
+std::string DefaultPrefsPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/frostroll/prefs.json";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/frostroll/prefs.json";
+  return "frostroll-prefs.json";
+}
+
+}  // namespace game

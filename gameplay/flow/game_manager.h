@@ -1,0 +1,105 @@
+#pragma once
+// One race per load of the race scene: builds the level, creates and dresses the
+// racers, runs the countdown, drives the racers while the race plays, and runs the
+// win and lose sequences after the finish.
+#include <any>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "foundation/singleton/singleton.h"
+#include "platform/engine/camera/virtual_camera.h"
+#include "platform/engine/routine/routine.h"
+
+class Player;
+class Map;
+class AnimalManager;
+class ItemPoolManager;
+class LockCameraY;
+
+struct SkinData {
+  int ID = 0;
+  int coin = 0;
+  bool UnlockSpecial = false;
+  bool UnlockByDaily = false;
+  std::string sprite;
+  std::string giftSprite;
+  std::string name;
+};
+
+class GameManager : public ZorvSingleton<GameManager> {
+ public:
+  // Scene data.
+  std::vector<glm::vec4> listGameColor;
+  std::vector<std::string> listFlag;
+  std::vector<SkinData> listSkinData;
+  std::vector<std::string> mapDataString;
+  engine::Ref<Map> map;
+  engine::Ref<engine::VirtualCamera> gameCam;
+  engine::Ref<AnimalManager> animalManager;
+  engine::Ref<engine::GameObject> SpeedTrailGO;
+  std::string daySkybox = "SkyDay";
+  std::string nightSkybox = "SkyNight";
+  std::vector<engine::Ref<engine::Transform>> botPos;
+  engine::Prefab botPrefab;
+  engine::Ref<engine::VirtualCamera> endCam;
+  engine::Ref<Player> player;
+  engine::Ref<LockCameraY> extension;
+  int numberBot = 4;
+  int countDownTime = 3;
+  bool isBonusMap = false;
+  int currentZone = 1;
+  static constexpr int countCoinBonus = 100;
+
+  // The parsed level strings, level number to block IDs.
+  const std::map<int, std::vector<int>>& mapData() const { return _mapData; }
+  std::map<int, std::vector<int>>& mutableMapData() { return _mapData; }
+
+  bool IsPlaying() const { return _isPlaying; }
+  void SetIsPlaying(bool value);
+  const std::vector<engine::Ref<Player>>& listPlayer() const { return _listPlayer; }
+  const std::string& currentSkybox() const { return skybox_; }
+  const std::string& readyWord() const { return readyString; }
+
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  void CountDownStart();
+  void WaitForSeconds(std::function<void()> OnComplete, int time, bool splitTime, int step,
+                      std::function<void(int)> OnUpdate);
+  void SetLosePlayerExcept(int playerID);
+  void SetEndCam(engine::Ref<engine::Transform> target, bool active);
+  void Victory(int multipleTime);
+  void LockCamY(bool isLock);
+  void SetCamTarget(engine::Ref<engine::Transform> follow);
+  void SetActiveFlags(bool active);
+  void SetSkyBox(bool isDay);
+
+  // Neighbours of the boosters, ad break, bonus level and spin timer.
+  void ShowTeabreak();
+  void TimeSpin();
+  void OnCoinBonusMap(std::any data);
+
+ private:
+  engine::Routine IEWaitForSeconds(std::function<void()> OnComplete, int time, bool splitTime, int step,
+                                   std::function<void(int)> OnUpdate);
+  engine::Routine IELoadReadyWord();
+  engine::Routine IESetEndCam(engine::Ref<engine::Transform> target, bool active);
+  engine::Routine IEVictory(int multipleTime);
+  engine::Routine IEShowTeabreak();
+  void CountDownEnd();
+
+  std::map<int, std::vector<int>> _mapData;
+  std::vector<engine::Ref<Player>> _listPlayer;
+  bool _isPlaying = false;
+  std::string readyString = "Ready";
+  std::string skybox_;
+  engine::RoutineHandle corShowTeabreak;
+  engine::RoutineHandle corCountTimeSpin;
+  int countCoinCollectedBonusMap = 0;
+};
