@@ -8,6 +8,7 @@
 #include "gameplay/map/map.h"
 #include "gameplay/racers/player.h"
 #include "platform/engine/content/content_path.h"
+#include "platform/engine/core/layers.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/scene/scene_manager.h"
@@ -68,7 +69,7 @@ std::vector<std::string> LevelStrings() {
 engine::Prefab BotTemplate() {
   return [](engine::Transform* parent) {
     auto bot = GameObject::Create("Bot", parent);
-    bot->SetLayer(3);
+    bot->SetLayer(engine::Layers::Player);
     bot->AddComponent<BotPlayer>();
     return bot;
   };
@@ -90,7 +91,7 @@ void BuildGame() {
   gm->animalManager = animals->AddComponent<AnimalManager>();
 
   auto human = Make("Player");
-  human->SetLayer(3);
+  human->SetLayer(engine::Layers::Player);
   gm->player = human->AddComponent<Player>();
   for (int i = 0; i < 4; ++i) {
     auto point = Make("BotPos" + std::to_string(i));

@@ -65,7 +65,10 @@ void Component::StopAllCoroutines() { Engine::Current().routines().StopAll(this)
 // ---- Transform ----
 
 glm::vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = math::Euler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation_ = math::Euler(degrees);
+  Touch();
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
   glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -85,6 +88,7 @@ glm::vec3 Transform::position() const {
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* p = parent();
   localPosition_ = p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.f)) : world;
+  Touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -95,6 +99,7 @@ glm::quat Transform::rotation() const {
 void Transform::SetRotation(const glm::quat& q) {
   const Transform* p = parent();
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+  Touch();
 }
 
 glm::vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
@@ -132,6 +137,13 @@ void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
   localRotation_ = glm::normalize(localRotation_ * math::Euler(eulerDegrees));
+  Touch();
+}
+
+uint64_t Transform::ChainStamp() const {
+  uint64_t stamp = stamp_;
+  for (const Transform* p = parent(); p; p = p->parent()) stamp = std::max(stamp, p->stamp_);
+  return stamp;
 }
 
 Transform* Transform::parent() const {
@@ -248,6 +260,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       if (parentScale[i] != 0.f) local[i] = worldScale[i] / parentScale[i];
     localScale_ = local;
   }
+  Touch();
   const bool nowActive = self.activeInHierarchy();
   if (wasActive != nowActive) {
     if (nowActive)

@@ -99,11 +99,20 @@ class Transform final : public Component {
  public:
   // Local pose.
   glm::vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   glm::quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -148,7 +157,13 @@ class Transform final : public Component {
   bool IsChildOf(const Transform& other) const;
   Transform& root();
 
+ // A stamp that grows whenever this transform or one above it changed (for caches).
+  uint64_t ChainStamp() const;
+
  private:
+  void Touch() { stamp_ = ++lastStamp_; }
+  inline static uint64_t lastStamp_ = 0;
+  uint64_t stamp_ = 0;
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
@@ -176,6 +191,10 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   int scene() const;
 
   bool activeSelf() const { return activeSelf_; }
+  // Destroy() was called; the object goes at the end of the frame.
+  bool IsDestroyPending() const { return destroyQueued_; }
+  // Unique for the process, in creation order.
+  uint64_t instanceId() const { return instanceId_; }
   bool activeInHierarchy() const;
   void SetActive(bool value);
 
@@ -252,6 +271,8 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   void Attach(std::unique_ptr<Component> component);
   void DetachFromParent();
 
+  inline static uint64_t lastInstanceId_ = 0;
+  uint64_t instanceId_ = ++lastInstanceId_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
