@@ -9,5 +9,11 @@ class FirebaseLog : public engine::Component {
   inline static engine::Ref<FirebaseLog> ins;
 
   void Awake() override { ins = Self<FirebaseLog>(); }
+  // One event named `content`, without parameters, then `content` in the debug log.
   void LogEvent(const std::string& content);
+
+  // Starts the analytics SDK's dependency check (part of the ads start-up). Its continuation,
+  // on the SDK's worker thread, enables collection and, when the status is not available,
+  // sends the status to the error log through the main thread.
+  static void CheckDependencies();
 };
