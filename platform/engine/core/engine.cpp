@@ -60,6 +60,14 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 double Engine::time() const { return inFixedStep_ ? fixedTime_ : time_; }
 double Engine::deltaTime() const { return inFixedStep_ ? fixedDelta_ : delta_; }
 
+void Engine::ForEachModule(const char* step, const std::function<void(EngineModule&)>& fn) {
+  // By index: a hook may make a new module.
+  for (size_t i = 0; i < modules_.size(); ++i) {
+    EngineModule& m = *modules_[i];
+    Guarded(step, [&] { fn(m); });
+  }
+}
+
 void Engine::Guarded(const char* step, const std::function<void()>& fn) {
   try {
     fn();
@@ -73,6 +81,7 @@ void Engine::Guarded(const char* step, const std::function<void()>& fn) {
 // ---- frame ----
 
 void Engine::Frame() {
+  inFrame_ = true;
   ++frameCount_;
   unscaledDelta_ = frameSeconds_;
   unscaledTime_ += unscaledDelta_;
@@ -80,22 +89,24 @@ void Engine::Frame() {
   time_ += delta_;
   clock_->Advance(unscaledDelta_);
 
-  for (auto& m : modules_) Guarded("frame start", [&] { m->OnFrameStart(); });
+  ForEachModule("frame start", [&](EngineModule& m) { m.OnFrameStart(); });
   RunPosted();
   RunStarts();
   RunFixedSteps();
   ForEachLive([](Component& c) { c.Update(); }, true);
   routines_->RunPass();
   tweens_->Update();
-  for (auto& m : modules_) Guarded("tweens", [&] { m->OnTweens(); });
-  for (auto& m : modules_) Guarded("animators", [&] { m->OnAnimators(); });
+  ForEachModule("tweens", [&](EngineModule& m) { m.OnTweens(); });
+  ForEachModule("animators", [&](EngineModule& m) { m.OnAnimators(); });
   ForEachLive([](Component& c) { c.LateUpdate(); }, true);
   routines_->RunEndOfFrame();
-  for (auto& m : modules_) Guarded("end of frame", [&] { m->OnEndOfFrame(); });
+  ForEachModule("end of frame", [&](EngineModule& m) { m.OnEndOfFrame(); });
   prefs_->Save();
   DestroyQueued();
   scenes_->RunActivation();
+  DestroyQueued();  // what a scene activation's callbacks removed
   CompactRegistry();
+  inFrame_ = false;
 }
 
 void Engine::RunFrames(int count) {
@@ -155,7 +166,7 @@ void Engine::RunFixedSteps() {
     fixedTime_ += fixedDelta_;
     inFixedStep_ = true;
     ForEachLive([](Component& c) { c.FixedUpdate(); }, true);
-    for (auto& m : modules_) Guarded("fixed step", [&] { m->OnFixedStep(); });
+    ForEachModule("fixed step", [&](EngineModule& m) { m.OnFixedStep(); });
     inFixedStep_ = false;
   }
 }
@@ -228,6 +239,15 @@ Engine::BuildScope::~BuildScope() {
       e.ActivateComponent(*c);
     }
   }
+}
+
+void Engine::ActivateNow(Component& c) {
+  if (c.activationPending_) {
+    c.activationPending_ = false;
+    pendingActivation_.erase(std::remove(pendingActivation_.begin(), pendingActivation_.end(), &c),
+                             pendingActivation_.end());
+  }
+  ActivateComponent(c);
 }
 
 void Engine::RequestActivation(Component& c) {
@@ -314,6 +334,7 @@ void Engine::DestroyQueued() {
       }
       if (c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
       c->destroyed_ = true;
+      routines_->StopAll(c.get());  // also what its last steps started
       GameObject& owner = *c->owner_;
       auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                              [&](const auto& p) { return p.get() == c.get(); });
@@ -355,7 +376,7 @@ void Engine::FreeObject(GameObject& object) {
     }
   for (auto& o : tree) {
     o->destroyed_ = true;
-    for (auto& m : modules_) Guarded("object destroyed", [&] { m->OnObjectDestroyed(*o); });
+    ForEachModule("object destroyed", [&](EngineModule& m) { m.OnObjectDestroyed(*o); });
   }
   // Unlink; the memory goes when the last lock is released.
   if (object.parent_) {

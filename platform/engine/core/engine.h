@@ -74,6 +74,7 @@ class Engine {
   double frameSeconds() const { return frameSeconds_; }
   void SetFrameSeconds(double seconds) { frameSeconds_ = seconds; }
   bool inFixedStep() const { return inFixedStep_; }
+  bool inFrame() const { return inFrame_; }
 
   // Main-thread dispatcher: safe from any thread; runs at the start of the next frame.
   void Post(std::function<void()> fn);
@@ -126,6 +127,9 @@ class Engine {
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
   };
+  // Runs a component's held-back creation and enable steps now, even inside a build
+  // scope: for objects made on demand, whose creation must not wait for the builder.
+  void ActivateNow(Component& c);
 
  private:
   friend class GameObject;
@@ -148,6 +152,7 @@ class Engine {
   void QueueDestroy(GameObject& object);
   void QueueDestroy(Component& component);
 
+  void ForEachModule(const char* step, const std::function<void(EngineModule&)>& fn);
   void RunPosted();
   void RunStarts();
   void RunFixedSteps();
@@ -166,6 +171,7 @@ class Engine {
   double time_ = 0, delta_ = 0, unscaledTime_ = 0, unscaledDelta_ = 0;
   double fixedTime_ = 0, fixedAccumulator_ = 0;
   bool inFixedStep_ = false;
+  bool inFrame_ = false;
   int64_t frameCount_ = 0;
   bool quitting_ = false;
   int activeScene_ = 0;

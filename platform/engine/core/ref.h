@@ -75,11 +75,12 @@ class Ref {
     return cast ? Ref<U>(cast) : Ref<U>();
   }
 
-  // Engine equality: two dead handles are equal, a dead handle equals nullptr.
+  // Engine equality: two dead handles are equal, a dead handle equals nullptr. Handles
+  // typed as different bases of one object compare by the whole object's address.
   template <class U>
   bool operator==(const Ref<U>& o) const {
-    const void* a = Get();
-    const void* b = o.Get();
+    const void* a = dynamic_cast<const void*>(Get());
+    const void* b = dynamic_cast<const void*>(o.Get());
     return a == b;
   }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
