@@ -1,5 +1,18 @@
 #pragma once
 // Rectangle layout of a UI element, on the object beside its transform.
+//
+// The anchors mark a point or a region of the parent's rectangle, the pivot is the
+// element's own reference point (0..1 across its rectangle), and anchoredPosition places
+// the pivot relative to the anchors. Under an overlay canvas, world positions are screen
+// pixels with the origin at the bottom-left and y up.
+//
+// The element's Transform follows its rectangle: every world query below, and the UI
+// passes at the start and the end of each frame and after the tweens, write the local
+// position. A transform moved directly (a path tween, SetParent keeping the world
+// position) moves the rectangle with it; when both changed since the last pass, the
+// rectangle wins.
+#include <array>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/core/object.h"
@@ -7,6 +20,27 @@
 namespace engine {
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
+
+struct Rect {
+  float x = 0.f;
+  float y = 0.f;
+  float width = 0.f;
+  float height = 0.f;
+
+  glm::vec2 min() const { return {x, y}; }
+  glm::vec2 max() const { return {x + width, y + height}; }
+  glm::vec2 size() const { return {width, height}; }
+  glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  // Min edges inside, max edges outside, so two neighbours never share a point.
+  bool Contains(glm::vec2 point) const;
+};
+
+// A component told when the rectangle of its object changed size (seen at a UI pass).
+class RectSizeListener {
+ public:
+  virtual ~RectSizeListener() = default;
+  virtual void OnRectTransformDimensionsChange() = 0;
+};
 
 class RectTransform : public Component {
  public:
@@ -20,6 +54,40 @@ class RectTransform : public Component {
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   // The rectangle's size as laid out in its parent's rectangle.
   glm::vec2 size() const;
+  // The rectangle in its own local space, relative to the pivot.
+  Rect rect() const;
+  // Corners relative to the anchors: lower-left and upper-right.
+  glm::vec2 offsetMin() const;
+  glm::vec2 offsetMax() const;
+  void SetOffsetMin(glm::vec2 value);
+  void SetOffsetMax(glm::vec2 value);
+
+  // World space (screen pixels under an overlay canvas). Each query first brings this
+  // element and its parents in line.
+  glm::vec3 position();
+  void SetPosition(const glm::vec3& world);
+  // Lower-left, upper-left, upper-right, lower-right.
+  std::array<glm::vec3, 4> WorldCorners();
+  // The bounds of the world corners in the screen plane.
+  Rect screenRect();
+  glm::vec2 screenCenter();
+  bool ContainsScreenPoint(glm::vec2 point);
+
+  // Brings the Transform in line with the rectangle (parents taken as they are).
+  void Sync();
+  // The same for every rectangle above, from the top, then this one.
+  void SyncChain();
+
+ private:
+  void SyncSelf();
+  void SyncParents();
+  glm::vec2 AnchorReference() const;  // in the parent's local space
+  RectTransform* ParentRect() const;
+
+  bool synced_ = false;
+  glm::vec2 writtenLocal_{0.f};
+  glm::vec2 writtenAnchored_{0.f};
+  glm::vec2 lastSize_{0.f};
 };
 
 }  // namespace engine

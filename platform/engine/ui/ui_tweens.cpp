@@ -22,6 +22,16 @@ TweenRef AnchorPos(RectTransform& rect, glm::vec2 end, float duration) {
       rect, [](RectTransform& r) { return r.anchoredPosition; },
       [](RectTransform& r, glm::vec2 v) { r.anchoredPosition = v; }, end, duration);
 }
+TweenRef AnchorPosX(RectTransform& rect, float end, float duration) {
+  return Through<RectTransform, float>(
+      rect, [](RectTransform& r) { return r.anchoredPosition.x; },
+      [](RectTransform& r, float v) { r.anchoredPosition.x = v; }, end, duration);
+}
+TweenRef AnchorPosY(RectTransform& rect, float end, float duration) {
+  return Through<RectTransform, float>(
+      rect, [](RectTransform& r) { return r.anchoredPosition.y; },
+      [](RectTransform& r, float v) { r.anchoredPosition.y = v; }, end, duration);
+}
 TweenRef Fill(Image& image, float end, float duration) {
   return Through<Image, float>(
       image, [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); }, end, duration);

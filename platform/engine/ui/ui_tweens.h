@@ -8,6 +8,8 @@ namespace engine::tween {
 
 TweenRef SizeDelta(RectTransform& rect, glm::vec2 end, float duration);
 TweenRef AnchorPos(RectTransform& rect, glm::vec2 end, float duration);
+TweenRef AnchorPosX(RectTransform& rect, float end, float duration);
+TweenRef AnchorPosY(RectTransform& rect, float end, float duration);
 TweenRef Fill(Image& image, float end, float duration);
 
 }  // namespace engine::tween

@@ -1,0 +1,255 @@
+#include "platform/engine/ui/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/sprites.h"
+
+namespace engine {
+namespace {
+
+int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
+
+template <class T>
+Ref<T> EnabledOn(GameObject& o) {
+  auto c = o.GetComponent<T>();
+  return c && c->enabled() ? c : Ref<T>();
+}
+
+class Pass {
+ public:
+  glm::vec2 Preferred(GameObject& o) {
+    if (auto it = memo_.find(&o); it != memo_.end()) return it->second;
+    auto rect = o.GetComponent<RectTransform>();
+    glm::vec2 result = rect ? rect->size() : glm::vec2(0.f);
+    if (auto group = EnabledOn<LayoutGroup>(o); group && rect) {
+      result = group->PreferredSize(*rect, ChildrenOf(o));
+    } else if (auto text = EnabledOn<Text>(o)) {
+      result = text->preferredSize();
+    } else if (auto image = EnabledOn<Image>(o); image && !image->sprite.empty()) {
+      if (auto native = SpriteRegistry::Current().NativeSize(image->sprite)) result = *native;
+    }
+    if (auto element = EnabledOn<LayoutElement>(o)) {
+      if (element->preferredWidth >= 0.f) result.x = element->preferredWidth;
+      if (element->preferredHeight >= 0.f) result.y = element->preferredHeight;
+    }
+    memo_[&o] = result;
+    return result;
+  }
+
+  std::vector<LayoutChild> ChildrenOf(GameObject& o) {
+    std::vector<LayoutChild> out;
+    Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+      GameObject& child = t.GetChild(i).gameObject();
+      if (!child.activeSelf() || child.IsDestroyed()) continue;
+      auto rect = child.GetComponent<RectTransform>();
+      if (!rect) continue;
+      if (auto element = EnabledOn<LayoutElement>(child); element && element->ignoreLayout) continue;
+      out.push_back({rect.Get(), Preferred(child)});
+    }
+    return out;
+  }
+
+  void Apply(GameObject& o) {
+    if (!o.activeSelf() || o.IsDestroyed()) return;
+    if (auto rect = o.GetComponent<RectTransform>()) {
+      if (auto fitter = EnabledOn<ContentSizeFitter>(o)) {
+        const glm::vec2 preferred = Preferred(o);
+        if (fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize)
+          rect->SetSizeWithCurrentAnchors(Axis::Horizontal, preferred.x);
+        if (fitter->verticalFit == ContentSizeFitter::FitMode::PreferredSize)
+          rect->SetSizeWithCurrentAnchors(Axis::Vertical, preferred.y);
+      }
+      if (auto group = EnabledOn<LayoutGroup>(o)) group->Arrange(*rect, ChildrenOf(o));
+    }
+    Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i) Apply(t.GetChild(i).gameObject());
+  }
+
+ private:
+  std::unordered_map<const GameObject*, glm::vec2> memo_;
+};
+
+void SyncBelow(GameObject& o) {
+  Transform& t = o.transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    GameObject& child = t.GetChild(i).gameObject();
+    if (child.IsDestroyed()) continue;
+    if (auto rect = child.GetComponent<RectTransform>()) rect->Sync();
+    SyncBelow(child);
+  }
+}
+
+}  // namespace
+
+// ---- groups ----
+
+void LayoutGroup::PlaceChild(RectTransform& child, int axis, float position, float size) {
+  child.anchorMin[axis] = child.anchorMax[axis] = axis == 0 ? 0.f : 1.f;
+  child.sizeDelta[axis] = size;
+  if (axis == 0)
+    child.anchoredPosition.x = position + size * child.pivot.x;
+  else
+    child.anchoredPosition.y = -position - size * (1.f - child.pivot.y);
+}
+
+float LayoutGroup::AlignmentOn(int axis) const {
+  const int a = static_cast<int>(childAlignment);
+  return 0.5f * static_cast<float>(axis == 0 ? a % 3 : a / 3);
+}
+
+glm::vec2 HorizontalOrVerticalLayoutGroup::ChildSize(const LayoutChild& child) const {
+  const glm::vec2 current = child.rect->size();
+  return {childControlWidth ? child.preferred.x : current.x, childControlHeight ? child.preferred.y : current.y};
+}
+
+glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSize(RectTransform& /*self*/,
+                                                         const std::vector<LayoutChild>& children) const {
+  const int m = mainAxis_, c = 1 - m;
+  glm::vec2 out(padding.horizontal(), padding.vertical());
+  float main = 0.f, cross = 0.f;
+  for (const auto& child : children) {
+    const glm::vec2 s = ChildSize(child);
+    main += s[m];
+    cross = std::max(cross, s[c]);
+  }
+  if (children.size() > 1) main += spacing * static_cast<float>(children.size() - 1);
+  out[m] += main;
+  out[c] += cross;
+  return out;
+}
+
+void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self, const std::vector<LayoutChild>& children) {
+  if (children.empty()) return;
+  const int m = mainAxis_, c = 1 - m;
+  const glm::vec2 start(padding.left, padding.top);
+  const glm::vec2 inner = self.size() - glm::vec2(padding.horizontal(), padding.vertical());
+  const bool control[2] = {childControlWidth, childControlHeight};
+  const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
+
+  std::vector<glm::vec2> sizes;
+  float total = spacing * static_cast<float>(children.size() - 1);
+  for (const auto& child : children) {
+    sizes.push_back(ChildSize(child));
+    total += sizes.back()[m];
+  }
+  if (control[m] && expand[m] && total < inner[m]) {
+    const float extra = (inner[m] - total) / static_cast<float>(children.size());
+    for (auto& s : sizes) s[m] += extra;
+    total = inner[m];
+  }
+  float position = start[m] + (inner[m] - total) * AlignmentOn(m);
+  for (size_t i = 0; i < children.size(); ++i) {
+    const float crossSize = control[c] && expand[c] ? inner[c] : sizes[i][c];
+    PlaceChild(*children[i].rect, m, position, sizes[i][m]);
+    PlaceChild(*children[i].rect, c, start[c] + (inner[c] - crossSize) * AlignmentOn(c), crossSize);
+    position += sizes[i][m] + spacing;
+  }
+}
+
+glm::ivec2 GridLayoutGroup::CellCounts(int count, glm::vec2 size) const {
+  const int n = std::max(count, 0);
+  const int k = std::max(1, constraintCount);
+  glm::ivec2 cells(1, 1);
+  switch (constraint) {
+    case Constraint::FixedColumnCount:
+      cells = {k, n > k ? CeilDiv(n, k) : 1};
+      break;
+    case Constraint::FixedRowCount:
+      cells = {n > k ? CeilDiv(n, k) : 1, k};
+      break;
+    case Constraint::Flexible: {
+      const float step = cellSize.x + spacing.x;
+      const float width = size.x - padding.horizontal();
+      int columns = std::max(n, 1);
+      if (step > 0.f && std::isfinite(width)) {
+        const float fit = std::floor((width + spacing.x + 0.001f) / step);
+        columns = fit >= static_cast<float>(columns) ? columns : std::max(1, static_cast<int>(std::max(fit, 1.f)));
+      }
+      cells = {columns, std::max(1, CeilDiv(n, columns))};
+      break;
+    }
+  }
+  return cells;
+}
+
+glm::vec2 GridLayoutGroup::PreferredSize(RectTransform& self, const std::vector<LayoutChild>& children) const {
+  const int n = static_cast<int>(children.size());
+  const int k = std::max(1, constraintCount);
+  int columns = 0, rows = 0;
+  switch (constraint) {
+    case Constraint::FixedColumnCount:
+      columns = k;
+      rows = CeilDiv(n, k);
+      break;
+    case Constraint::FixedRowCount:
+      columns = CeilDiv(n, k);
+      rows = k;
+      break;
+    case Constraint::Flexible:
+      columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+      rows = n == 0 ? 0 : CellCounts(n, self.size()).y;
+      break;
+  }
+  auto extent = [](int cells, float cell, float gap) {
+    return cells <= 0 ? 0.f : static_cast<float>(cells) * cell + static_cast<float>(cells - 1) * gap;
+  };
+  return {padding.horizontal() + extent(columns, cellSize.x, spacing.x),
+          padding.vertical() + extent(rows, cellSize.y, spacing.y)};
+}
+
+void GridLayoutGroup::Arrange(RectTransform& self, const std::vector<LayoutChild>& children) {
+  const int n = static_cast<int>(children.size());
+  if (n == 0) return;
+  const glm::vec2 size = self.size();
+  const glm::ivec2 cells = CellCounts(n, size);
+  const bool horizontalFirst = startAxis == StartAxis::Horizontal;
+  const int perMain = std::max(1, horizontalFirst ? cells.x : cells.y);
+  int actualX, actualY;
+  if (horizontalFirst) {
+    actualX = std::clamp(cells.x, 1, n);
+    actualY = std::clamp(cells.y, 1, CeilDiv(n, perMain));
+  } else {
+    actualY = std::clamp(cells.y, 1, n);
+    actualX = std::clamp(cells.x, 1, CeilDiv(n, perMain));
+  }
+  const glm::vec2 required(static_cast<float>(actualX) * cellSize.x + static_cast<float>(actualX - 1) * spacing.x,
+                           static_cast<float>(actualY) * cellSize.y + static_cast<float>(actualY - 1) * spacing.y);
+  const glm::vec2 inner = size - glm::vec2(padding.horizontal(), padding.vertical());
+  const glm::vec2 offset(padding.left + (inner.x - required.x) * AlignmentOn(0),
+                         padding.top + (inner.y - required.y) * AlignmentOn(1));
+  const int corner = static_cast<int>(startCorner);
+  for (int i = 0; i < n; ++i) {
+    int x = horizontalFirst ? i % perMain : i / perMain;
+    int y = horizontalFirst ? i / perMain : i % perMain;
+    if (corner % 2 == 1) x = actualX - 1 - x;
+    if (corner / 2 == 1) y = actualY - 1 - y;
+    PlaceChild(*children[static_cast<size_t>(i)].rect, 0, offset.x + (cellSize.x + spacing.x) * static_cast<float>(x),
+               cellSize.x);
+    PlaceChild(*children[static_cast<size_t>(i)].rect, 1, offset.y + (cellSize.y + spacing.y) * static_cast<float>(y),
+               cellSize.y);
+  }
+}
+
+// ---- rebuild ----
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
+  if (rect.gameObject().activeInHierarchy()) Pass().Apply(rect.gameObject());
+  SyncImmediate(rect);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(const Ref<RectTransform>& rect) {
+  if (RectTransform* r = rect.Get()) ForceRebuildLayoutImmediate(*r);
+}
+
+void LayoutRebuilder::SyncImmediate(RectTransform& rect) {
+  rect.SyncChain();
+  SyncBelow(rect.gameObject());
+}
+
+glm::vec2 LayoutRebuilder::PreferredSizeOf(GameObject& object) { return Pass().Preferred(object); }
+
+}  // namespace engine

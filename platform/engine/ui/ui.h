@@ -1,0 +1,17 @@
+#pragma once
+// The whole UI toolkit in one include.
+#include "platform/engine/ui/camera.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/dropdown.h"
+#include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/layout.h"
+#include "platform/engine/ui/pointer.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/screen.h"
+#include "platform/engine/ui/scroll_rect.h"
+#include "platform/engine/ui/selectable.h"
+#include "platform/engine/ui/sprites.h"
+#include "platform/engine/ui/ui_event.h"
+#include "platform/engine/ui/ui_input.h"
+#include "platform/engine/ui/ui_tweens.h"
