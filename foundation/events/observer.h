@@ -65,6 +65,8 @@ class Observer : public Singleton<Observer> {
   void RemoveObserver(const std::string& topicName, const CallBackObserver& callbackObserver);
   void Notify(const std::string& topicName);
   void Notify(const std::string& topicName, std::any data);
+  // True once any operation has named the topic; its set stays, possibly empty.
+  bool HasTopic(const std::string& topicName) const { return dictObserver.count(topicName) != 0; }
 
  private:
   std::map<std::string, CallbackSet> dictObserver;

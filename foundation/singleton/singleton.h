@@ -21,6 +21,8 @@ class ZorvSingleton : public engine::Component {
     }
     auto object = engine::GameObject::Create(foundation::TypeName<T>());
     auto made = object->template AddComponent<T>();
+    // Its creation step registers it while it is added, also inside a scene build.
+    engine::Engine::Current().ActivateNow(*made);
     instance_ = made;
     return instance_;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The wall clock (date and time of day), which tests set and move. It advances with
 // real frame time, so a headless run sees days pass only when told to.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -8,11 +9,22 @@ namespace engine {
 
 class WallClock {
  public:
-  explicit WallClock(int64_t unixSeconds = 0) : seconds_(static_cast<double>(unixSeconds)) {}
-  int64_t NowUnix() const { return static_cast<int64_t>(seconds_); }
-  double NowSeconds() const { return seconds_; }
-  void Set(int64_t unixSeconds) { seconds_ = static_cast<double>(unixSeconds); }
-  void Advance(double seconds) { seconds_ += seconds; }
+  explicit WallClock(int64_t unixSeconds = 0) : whole_(unixSeconds) {}
+  int64_t NowUnix() const { return whole_; }
+  double NowSeconds() const { return static_cast<double>(whole_) + fraction_; }
+  void Set(int64_t unixSeconds) {
+    whole_ = unixSeconds;
+    fraction_ = 0;
+  }
+  // Whole seconds are kept apart from the fraction, so sixty steps of 1/60 s make
+  // exactly one second however the steps round.
+  void Advance(double seconds) {
+    if (!std::isfinite(seconds)) return;
+    fraction_ += seconds;
+    const double carry = std::floor(fraction_ + 1e-6);
+    whole_ += static_cast<int64_t>(carry);
+    fraction_ -= carry;
+  }
   // Local time is UTC here; the offset can be set for tests of day boundaries.
   int utcOffsetSeconds() const { return offset_; }
   void SetUtcOffset(int seconds) { offset_ = seconds; }
@@ -21,7 +33,8 @@ class WallClock {
   std::string FormatNow() const { return Format(NowUnix(), offset_); }
 
  private:
-  double seconds_;
+  int64_t whole_;
+  double fraction_ = 0;
   int offset_ = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/engine/prefs/player_prefs.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,14 +17,28 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+// The shortest decimal that reads back as the same float, so 0.1f is written as 0.1.
+double ShortestDecimal(float v) {
+  if (!std::isfinite(v)) return 0.0;
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  double out = 0;
+  std::from_chars(buffer, end, out);
+  return out;
+}
+}  // namespace
+
 std::string JsonFilePrefsStorage::ToJson(const PrefsData& data) {
   nlohmann::json j = {{"int", nlohmann::json::object()},
                       {"float", nlohmann::json::object()},
                       {"string", nlohmann::json::object()}};
   for (const auto& [k, v] : data.ints) j["int"][k] = v;
-  for (const auto& [k, v] : data.floats) j["float"][k] = std::isfinite(v) ? v : 0.f;
+  for (const auto& [k, v] : data.floats) j["float"][k] = ShortestDecimal(v);
   for (const auto& [k, v] : data.strings) j["string"][k] = v;
-  return j.dump(2) + "\n";
+  // Text that is not valid UTF-8 (a typed name cut in the middle of a character) is
+  // written with replacement characters rather than failing the whole save.
+  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 std::optional<PrefsData> JsonFilePrefsStorage::FromJson(const std::string& text, std::string& error) {
@@ -48,6 +64,14 @@ std::optional<PrefsData> JsonFilePrefsStorage::FromJson(const std::string& text,
         error = "int \"" + k + "\" is not an integer";
         return std::nullopt;
       }
+      const bool fits = v.is_number_unsigned()
+                            ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                            : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                  v.get<int64_t>() <= std::numeric_limits<int>::max();
+      if (!fits) {
+        error = "int \"" + k + "\" is out of range";
+        return std::nullopt;
+      }
       data.ints[k] = v.get<int>();
     }
   if (j.contains("float"))
@@ -56,7 +80,12 @@ std::optional<PrefsData> JsonFilePrefsStorage::FromJson(const std::string& text,
         error = "float \"" + k + "\" is not a number";
         return std::nullopt;
       }
-      data.floats[k] = v.get<float>();
+      const double d = v.get<double>();
+      if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
+        error = "float \"" + k + "\" is out of range";
+        return std::nullopt;
+      }
+      data.floats[k] = static_cast<float>(d);
     }
   if (j.contains("string"))
     for (const auto& [k, v] : j["string"].items()) {
@@ -72,11 +101,15 @@ std::optional<PrefsData> JsonFilePrefsStorage::FromJson(const std::string& text,
 std::optional<PrefsData> JsonFilePrefsStorage::Load() {
   std::error_code ec;
   if (!fs::exists(path_, ec)) return std::nullopt;
-  std::ifstream in(path_, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
   std::string error;
-  if (in.bad()) error = "could not be read";
+  std::stringstream buffer;
+  std::ifstream in(path_, std::ios::binary);
+  if (!in.is_open() || fs::is_directory(path_, ec)) {
+    error = "could not be read";
+  } else {
+    buffer << in.rdbuf();
+    if (in.bad()) error = "could not be read";
+  }
   std::optional<PrefsData> data;
   if (error.empty()) data = FromJson(buffer.str(), error);
   if (data) return data;
@@ -84,8 +117,12 @@ std::optional<PrefsData> JsonFilePrefsStorage::Load() {
   std::string aside = path_ + ".corrupt";
   for (int i = 1; fs::exists(aside, ec); ++i) aside = path_ + ".corrupt" + std::to_string(i);
   fs::rename(path_, aside, ec);
-  Debug::LogWarning("Preferences file " + path_ + " is unreadable (" + error + "); moved it to " + aside +
-                    " and started from defaults");
+  if (ec)
+    Debug::LogWarning("Preferences file " + path_ + " is unreadable (" + error + ") and could not be moved to " +
+                      aside + " (" + ec.message() + "); started from defaults");
+  else
+    Debug::LogWarning("Preferences file " + path_ + " is unreadable (" + error + "); moved it to " + aside +
+                      " and started from defaults");
   return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/engine/random/random.h"
 
+#include <algorithm>
+
 #include "platform/engine/core/engine.h"
 
 namespace engine {
@@ -17,7 +19,11 @@ float Random::value() {
   return static_cast<float>(static_cast<double>(bits) / static_cast<double>((1u << 24) - 1));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+  // The blend can round a hair past an end; keep the result inside [min, max].
+  const float v = min + (max - min) * value();
+  return min <= max ? std::clamp(v, min, max) : std::clamp(v, max, min);
+}
 
 Random& Random::Shared() { return Engine::Current().random(); }
 

@@ -80,7 +80,7 @@ void RoutineScheduler::Suspend(std::coroutine_handle<> at, WaitCondition conditi
   current_->wait = std::move(condition);
 }
 
-bool RoutineScheduler::Ready(const Entry& e, bool endOfFrame) const {
+bool RoutineScheduler::Ready(Entry& e, bool endOfFrame) {
   auto& engine = Engine::Current();
   if (e.wait.kind == WaitKind::EndOfFrame) return endOfFrame && engine.frameCount() >= e.wait.frame;
   if (endOfFrame) return false;
@@ -93,11 +93,14 @@ bool RoutineScheduler::Ready(const Entry& e, bool endOfFrame) const {
       return engine.time() + kTimeSlack >= e.wait.deadline;
     case WaitKind::RealSeconds:
       return engine.unscaledTime() + kTimeSlack >= e.wait.deadline;
-    case WaitKind::Predicate: {
-      bool ready = false;
-      engine.Guarded("routine wait", [&] { ready = e.wait.predicate && e.wait.predicate(); });
-      return ready;
-    }
+    case WaitKind::Predicate:
+      try {
+        return e.wait.predicate && e.wait.predicate();
+      } catch (...) {
+        Debug::LogError("Routine ended with an error in its wait: " + Describe(std::current_exception()));
+        Finish(e);
+        return false;
+      }
     case WaitKind::EndOfFrame:
       return false;
   }

@@ -126,7 +126,8 @@ class RoutineScheduler {
     bool finished = false;
   };
   void Step(Entry& entry);
-  bool Ready(const Entry& entry, bool endOfFrame) const;
+  // Whether the entry's wait is over; a wait condition that throws ends the routine.
+  bool Ready(Entry& entry, bool endOfFrame);
   void Finish(Entry& entry);
   void Compact();
 

@@ -29,8 +29,10 @@ bool SceneManager::LoadFirst(const std::string& name) {
   activeName_ = name;
   {
     Engine::BuildScope scope;
-    builders_[name]();
+    engine.Guarded("scene build", [&] { builders_[name](); });
   }
+  // Objects removed while the scene was made (duplicate managers) go before any start step.
+  if (!engine.inFrame()) engine.DestroyQueued();
   ++loads_;
   for (auto& fn : sceneLoaded_) engine.Guarded("scene loaded", [&] { fn(name); });
   return true;
@@ -57,6 +59,8 @@ void SceneManager::Activate(AsyncOperation& op) {
     Engine::BuildScope scope;
     engine.Guarded("scene build", [&] { builders_[op.scene_](); });
   }
+  // Objects removed while the scene was made (duplicate managers) go before any start step.
+  engine.DestroyQueued();
   ++loads_;
   op.progress_ = 1;
   op.done_ = true;

@@ -16,8 +16,13 @@ class AsyncOperation {
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
   const std::string& sceneName() const { return scene_; }
-  // Runs once the operation is done (after the new scene is in place).
-  void AddCompleted(std::function<void(AsyncOperation&)> fn) { completed_.push_back(std::move(fn)); }
+  // Runs once the operation is done (after the new scene is in place); at once when it is.
+  void AddCompleted(std::function<void(AsyncOperation&)> fn) {
+    if (done_)
+      fn(*this);
+    else
+      completed_.push_back(std::move(fn));
+  }
 
  private:
   friend class SceneManager;

@@ -78,7 +78,7 @@ int TweenManager::Kill(const void* target, bool complete) {
 
 void TweenManager::KillAll() {
   for (auto& t : tweens_) t->killed = true;
-  tweens_.clear();
+  if (!updating_) tweens_.clear();  // during the update the pass removes them
 }
 
 size_t TweenManager::count() const {
@@ -99,23 +99,29 @@ void TweenManager::Finish(Tween& t, bool runCompletion) {
   if (runCompletion && t.onComplete) t.onComplete();
 }
 
+namespace {
+// Frame steps are summed in double but durations are floats: a tween ends on the
+// frame that reaches its duration up to this much.
+constexpr double kTimeSlack = 1e-5;
+}  // namespace
+
 void TweenManager::Update() {
   Engine& engine = Engine::Current();
+  updating_ = true;
   const size_t n = tweens_.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n && i < tweens_.size(); ++i) {
     auto t = tweens_[i];  // keep it alive through its callbacks
     if (t->killed || t->complete) continue;
     if (t->targetAlive && !t->targetAlive()) {
       t->killed = true;  // target gone: end silently
       continue;
     }
-    float dt = static_cast<float>(t->unscaled ? engine.unscaledDeltaTime() : engine.deltaTime());
+    double dt = t->unscaled ? engine.unscaledDeltaTime() : engine.deltaTime();
     if (!t->started) {
       if (t->delay > 0) {
-        t->delay -= dt;
-        if (t->delay > 0) continue;
-        dt = -t->delay;  // the part of this step past the delay
-        t->delay = 0;
+        t->waited += dt;
+        if (t->waited + kTimeSlack < t->delay) continue;
+        dt = std::max(0.0, t->waited - t->delay);  // the part of this step past the delay
       }
       t->started = true;
       engine.Guarded("tween start", [&] {
@@ -123,8 +129,8 @@ void TweenManager::Update() {
       });
     }
     t->elapsed += dt;
-    const bool loopDone = t->duration <= 0 || t->elapsed >= t->duration;
-    float progress = t->duration <= 0 ? 1.f : std::min(1.f, t->elapsed / t->duration);
+    const bool loopDone = t->duration <= 0 || t->elapsed + kTimeSlack >= t->duration;
+    const float progress = loopDone ? 1.f : static_cast<float>(t->elapsed / t->duration);
     const bool backwards = t->loopType == LoopType::Yoyo && (t->completedLoops % 2 == 1);
     float eased = EaseValue(t->ease, progress);
     if (backwards) eased = 1 - eased;
@@ -136,12 +142,13 @@ void TweenManager::Update() {
     if (!loopDone) continue;
     ++t->completedLoops;
     if (t->loops < 0 || t->completedLoops < t->loops) {
-      t->elapsed = t->duration > 0 ? t->elapsed - t->duration : 0.f;
+      t->elapsed = t->duration > 0 ? std::max(0.0, t->elapsed - t->duration) : 0.0;
       if (t->loopType == LoopType::Incremental && t->capture) t->capture();
       continue;
     }
     engine.Guarded("tween completion", [&] { Finish(*t, true); });
   }
+  updating_ = false;
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                [](const std::shared_ptr<Tween>& t) { return t->killed || t->complete; }),
                 tweens_.end());

@@ -31,7 +31,8 @@ class Tween {
 
   float duration = 0;
   float delay = 0;
-  float elapsed = 0;  // within the current loop
+  double waited = 0;   // of the delay
+  double elapsed = 0;  // within the current loop
   int loops = 1;      // -1: forever
   int completedLoops = 0;
   LoopType loopType = LoopType::Restart;
@@ -64,7 +65,7 @@ class TweenRef {
   // Stops the tween; with complete true it first jumps to the end and runs its completion.
   void Kill(bool complete = false);
   void Complete() { Kill(true); }
-  float Elapsed() const { return tween_ ? tween_->elapsed : 0.f; }
+  float Elapsed() const { return tween_ ? static_cast<float>(tween_->elapsed) : 0.f; }
   Tween* get() const { return tween_.get(); }
 
  private:
@@ -76,8 +77,8 @@ class TweenManager {
   TweenRef Add(std::shared_ptr<Tween> tween);
   // Kills every tween of this target; with complete true they jump to their end first.
   int Kill(const void* target, bool complete = false);
-  void KillAll();
-  void Update();  // the tween phase
+  void KillAll();  // safe from inside a tween's callback
+  void Update();   // the tween phase
   size_t count() const;
   bool IsTweening(const void* target) const;
 
