@@ -30,7 +30,16 @@ void LocalizationSettings::LoadContent() {
       Debug::LogError("Localization: a locale entry has no code");
       continue;
     }
-    Locale locale{item["code"].get<std::string>(), item.value("name", item["code"].get<std::string>())};
+    Locale locale{item["code"].get<std::string>(), item.value("name", item["code"].get<std::string>()), {}};
+    if (item.contains("systemLanguages") && item["systemLanguages"].is_array())
+      for (const auto& language : item["systemLanguages"])
+        if (language.is_string()) locale.systemLanguages.push_back(language.get<std::string>());
+    const bool repeated = std::any_of(locales_.begin(), locales_.end(),
+                                      [&](const Locale& l) { return l.code == locale.code; });
+    if (repeated) {
+      Debug::LogWarning("Localization: the locale \"" + locale.code + "\" is listed twice; the first is kept");
+      continue;
+    }
     locales_.push_back(locale);
   }
   auto tables = LoadContentJson("localization/GameString.json");
@@ -77,17 +86,36 @@ void LocalizationSettings::SetSelectedLocale(int index) {
   });
 }
 
+namespace {
+// "Chinese Simplified" and "ChineseSimplified" name the same setting.
+std::string Squeezed(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+}  // namespace
+
 int LocalizationSettings::SystemLocaleIndex() const {
-  const std::string& language = Application::Get().systemLanguage;
-  for (size_t i = 0; i < locales_.size(); ++i)
-    if (locales_[i].name == language || locales_[i].code == language) return static_cast<int>(i);
+  const std::string language = Squeezed(Application::Get().systemLanguage);
+  for (size_t i = 0; i < locales_.size(); ++i) {
+    const Locale& l = locales_[i];
+    if (Squeezed(l.name) == language || l.code == language) return static_cast<int>(i);
+    for (const auto& s : l.systemLanguages)
+      if (Squeezed(s) == language) return static_cast<int>(i);
+  }
   return locales_.empty() ? -1 : 0;
 }
 
 bool LocalizationSettings::TryGet(const std::string& table, const std::string& entry, std::string& out) const {
   const Locale* locale = SelectedLocale();
   if (!locale) return false;
-  auto l = tables_.find(locale->code);
+  return TryGetIn(locale->code, table, entry, out);
+}
+
+bool LocalizationSettings::TryGetIn(const std::string& localeCode, const std::string& table,
+                                    const std::string& entry, std::string& out) const {
+  auto l = tables_.find(localeCode);
   if (l == tables_.end()) return false;
   auto t = l->second.find(table);
   if (t == l->second.end()) return false;
@@ -111,6 +139,36 @@ std::shared_ptr<AsyncResult<std::string>> LocalizationSettings::GetLocalizedStri
     }
   });
   return op;
+}
+
+std::shared_ptr<AsyncResult<LocalizationSettings::Table>> LocalizationSettings::GetTableAsync(
+    const std::string& table) {
+  InitializationOperation();
+  auto op = std::make_shared<AsyncResult<Table>>();
+  due_.push_back([this, op, table] {
+    const Locale* locale = SelectedLocale();
+    if (locale) {
+      auto l = tables_.find(locale->code);
+      if (l != tables_.end()) {
+        auto t = l->second.find(table);
+        if (t != l->second.end()) {
+          op->Complete(true, t->second);
+          return;
+        }
+      }
+    }
+    Debug::LogWarning("Localization: no table \"" + table + "\" in locale \"" + (locale ? locale->code : "") +
+                      "\"");
+    op->Complete(false, {});
+  });
+  return op;
+}
+
+std::vector<std::string> LocalizationSettings::TableLocales(const std::string& table) const {
+  std::vector<std::string> out;
+  for (const auto& [code, tables] : tables_)
+    if (tables.count(table)) out.push_back(code);
+  return out;
 }
 
 int LocalizationSettings::AddLocaleChanged(LocaleListener fn) {

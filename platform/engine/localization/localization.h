@@ -14,6 +14,8 @@ namespace engine {
 struct Locale {
   std::string code;  // "en", "fr", "zh-Hans", ...
   std::string name;  // "English", ...
+  // The platform language settings that choose this locale ("French", "ChineseSimplified").
+  std::vector<std::string> systemLanguages;
 };
 
 template <class T>
@@ -69,6 +71,14 @@ class LocalizationSettings : public EngineModule {
   bool TryGet(const std::string& table, const std::string& entry, std::string& out) const;
   std::shared_ptr<AsyncResult<std::string>> GetLocalizedStringAsync(const std::string& table,
                                                                     const std::string& entry);
+  // A whole table of the selected locale, answered on a later frame; fails when the
+  // selected locale has no such table.
+  std::shared_ptr<AsyncResult<Table>> GetTableAsync(const std::string& table);
+  // The locale codes that hold this table.
+  std::vector<std::string> TableLocales(const std::string& table) const;
+  // An entry of a table in a given locale (content checks and tools).
+  bool TryGetIn(const std::string& localeCode, const std::string& table, const std::string& entry,
+                std::string& out) const;
 
   using LocaleListener = std::function<void()>;
   int AddLocaleChanged(LocaleListener fn);

@@ -1,0 +1,3 @@
+#include "foundation/effects/utils.h"
+
+bool Utils::IsPointerOverUIObject() { return pointerOverUi ? pointerOverUi() : false; }
