@@ -1,0 +1,234 @@
+// Every shipped level, built from the shipped block files: the rules that keep a level
+// playable, its chain and placement, the lane dealing, and that bots can walk it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gameplay/map/block_ids.h"
+#include "gameplay/map/map.h"
+#include "gameplay/map/map_block_controller.h"
+#include "platform/engine/content/content_path.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/layers.h"
+#include "platform/engine/log/debug_log.h"
+#include "platform/engine/navigation/nav_components.h"
+#include "platform/engine/physics/physics.h"
+
+using engine::LogLevel;
+using engine::Ref;
+
+namespace {
+
+std::vector<std::string> ShippedLevels() {
+  std::vector<std::string> out;
+  auto j = engine::LoadContentJson("levels/levels.json");
+  if (j && j->contains("levels"))
+    for (const auto& s : (*j)["levels"]) out.push_back(s.get<std::string>());
+  return out;
+}
+
+bool IsPlain(int id) { return block_ids::RecipeFor(id).settings == block_ids::Settings::Plain && id <= 0; }
+
+// True when some point of the segment lies inside the trigger's box.
+bool SegmentCrosses(const glm::vec3& a, const glm::vec3& b, const engine::GameObject& trigger) {
+  auto box = trigger.GetComponent<engine::BoxCollider>();
+  if (!box || !box->isTrigger) return false;
+  const engine::Transform& t = trigger.transform();
+  for (int i = 0; i <= 200; ++i) {
+    const glm::vec3 local = t.InverseTransformPoint(a + (b - a) * (static_cast<float>(i) / 200.f)) - box->center;
+    if (glm::all(glm::lessThanEqual(glm::abs(local), box->size * 0.5f))) return true;
+  }
+  return false;
+}
+
+bool OnSurface(const glm::vec3& p) {
+  engine::NavMeshHit hit;
+  return engine::NavMesh::SamplePosition(p, hit, 0.2f, 1);
+}
+
+bool Walkable(const glm::vec3& from, const glm::vec3& to) {
+  engine::nav::NavPath path;
+  return engine::NavigationModule::Get().World().FindPath(from, to, 1u, path);
+}
+
+// The block a bot standing here finds under its feet, as its movement probes for it.
+const MapTransition* BlockUnder(const glm::vec3& feet) {
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(feet, {0, -1, 0}, hit, 1.f, engine::LayerMask::GetMask({"SnowGround"}),
+                                engine::QueryTriggerInteraction::Ignore))
+    return nullptr;
+  auto block = hit.collider->gameObject().GetComponent<MapTransition>();
+  return block ? block.Get() : nullptr;
+}
+
+const Lane* LaneOf(const MapTransition& block, int id) {
+  for (const auto& lane : block.listBridge)
+    if (lane && lane->ID == id) return lane.Get();
+  return nullptr;
+}
+
+TEST(ShippedLevels, FollowTheRulesThatKeepThemPlayable) {
+  const auto levels = ShippedLevels();
+  ASSERT_GE(levels.size(), 30u);
+  engine::Engine engine;
+  const MapData data = ParseMapData(levels);
+  EXPECT_EQ(engine.log().Count(LogLevel::Error), 0u);
+  for (const auto& [key, ids] : data) {
+    ASSERT_FALSE(ids.empty()) << "level " << key;
+    EXPECT_TRUE(IsPlain(ids.front())) << "level " << key << " starts with " << ids.front();
+    EXPECT_TRUE(IsPlain(ids.back())) << "level " << key << " ends with lane block " << ids.back();
+    for (size_t a = 0; a + 1 < ids.size(); ++a)
+      EXPECT_FALSE(IsPlain(ids[a]) && IsPlain(ids[a + 1])) << "level " << key << ": two plain blocks at " << a + 1;
+    for (int id : ids) {
+      const int t = block_ids::RecipeFor(id).templateId;
+      EXPECT_TRUE(t == 0 || t == 8 || t == 20) << "level " << key << " uses block " << id;
+    }
+  }
+  // The fourth string holds the animal block whose filling is fixed.
+  const auto& fourth = data.at(4);
+  EXPECT_NE(std::find(fourth.begin(), fourth.end(), block_ids::kAnimalBlock), fourth.end());
+}
+
+void CheckLevel(const std::vector<std::string>& levels, int level) {
+  engine::EngineOptions options;
+  options.seed = static_cast<uint64_t>(level) * 7919u;
+  engine::Engine engine(options);
+  auto map = engine::GameObject::Create("Map")->AddComponent<Map>();
+  map->mapDataString = levels;
+  map->GenerateMap(level);
+  EXPECT_EQ(engine.log().Count(LogLevel::Error), 0u) << engine.log().entries().front().message;
+  EXPECT_EQ(engine.log().Count(LogLevel::Warning), 0u);
+
+  std::vector<int> expected = ParseMapData(levels).at(level);
+  expected.push_back(block_ids::kFinish);
+  expected.push_back(block_ids::kEnd);
+  ASSERT_EQ(map->builtIds(), expected);
+  const auto& blocks = map->blocks();
+  ASSERT_EQ(blocks.size(), expected.size());
+  const size_t finish = blocks.size() - 2, end = blocks.size() - 1;
+  EXPECT_TRUE(blocks[finish]->IsFinishMap);
+  EXPECT_FALSE(blocks[finish]->nextTransition.IsSet());
+  ASSERT_EQ(map->botStartPoints().size(), 4u);
+
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const MapTransition& b = *blocks[i];
+    const std::string at = "level " + std::to_string(level) + ", block " + std::to_string(i);
+    // Chain and placement.
+    if (i + 1 < finish + 1) {
+      EXPECT_TRUE(b.nextTransition == blocks[i + 1]) << at;
+    }
+    if (i > 0) {
+      EXPECT_EQ(b.transform().position(), PlaceAfter(*blocks[i - 1], b)) << at;
+    }
+    // The ground racers stand on is the block's own collider, on the snow layer.
+    EXPECT_EQ(b.gameObject().layer(), engine::Layers::SnowGround) << at;
+    EXPECT_TRUE(b.GetComponent<engine::BoxCollider>()) << at;
+    // Only the start block shows its back wall.
+    if (auto look = b.GetComponent<MapBlockController>(); look && look->back) {
+      EXPECT_EQ(look->back->activeSelf(), i == 0) << at;
+    }
+    if (i < finish && !IsPlain(expected[i])) {
+      EXPECT_EQ(b.listBridge.size(), 5u) << at;
+    }
+  }
+
+  // Lane dealing: in each chain every racer keeps one lane index; only its first block
+  // gets the lane kind.
+  for (size_t i = 0; i < finish; ++i) {
+    if (blocks[i]->listBridge.empty() || (i > 0 && !blocks[i - 1]->listBridge.empty())) continue;
+    const MapTransition& first = *blocks[i];
+    std::vector<int> ids;
+    for (const auto& lane : first.listBridge) {
+      ids.push_back(lane->ID);
+      EXPECT_TRUE(lane->typeApplied);
+      EXPECT_EQ(lane->bridgeType, first.bridgeType());
+    }
+    std::vector<int> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4})) << "level " << level << ", chain at " << i;
+    for (size_t j = i + 1; j < finish && !blocks[j]->listBridge.empty(); ++j)
+      for (size_t k = 0; k < ids.size(); ++k) {
+        const Lane& lane = *blocks[j]->listBridge[k];
+        EXPECT_EQ(lane.ID, ids[k]) << "level " << level << ", block " << j << ", lane " << k;
+        EXPECT_FALSE(lane.typeApplied);
+        EXPECT_EQ(lane.moveType, first.moveType());
+        EXPECT_EQ(lane.slideType, first.slidetype());
+      }
+  }
+  ASSERT_EQ(blocks[end]->listBridge.size(), 1u);
+  EXPECT_EQ(blocks[end]->listBridge[0]->ID, 0);
+
+  // Walking it: bots start on the surface, reach their lane's entry on the next block
+  // from where they stand (a start point, or the end of the lane they took), and their
+  // straight run from entry to end passes through their own lane's trigger.
+  for (const auto& p : map->botStartPoints()) EXPECT_TRUE(OnSurface(p->position())) << p->gameObject().name();
+  EXPECT_TRUE(OnSurface({0, 0, 0}));  // the human's start
+  for (int id = 0; id < 5; ++id) {
+    glm::vec3 at = map->botStartPoints()[static_cast<size_t>(std::min(id, 3))]->position();
+    for (size_t i = 0; i + 1 <= finish; ++i) {
+      const MapTransition& next = *blocks[i + 1];
+      const std::string where = "level " + std::to_string(level) + ", racer " + std::to_string(id) + ", block " +
+                                std::to_string(i + 1);
+      if (next.listBridge.empty()) continue;  // a plain block: wandered over, nothing to reach
+      // Where it stands, the bot finds the block that leads to this one.
+      const MapTransition* under = BlockUnder(at);
+      ASSERT_NE(under, nullptr) << where;
+      EXPECT_TRUE(under->nextTransition == blocks[i + 1]) << where << ": stands on " << under->gameObject().name();
+      glm::vec3 entry, target;
+      ASSERT_TRUE(next.GetTriggerPos(id, entry, target)) << where;
+      EXPECT_TRUE(OnSurface(entry)) << where;
+      EXPECT_TRUE(OnSurface(target)) << where;
+      EXPECT_TRUE(Walkable(at, entry)) << where;
+      const Lane* lane = LaneOf(next, id);
+      ASSERT_TRUE(lane && lane->trigger) << where;
+      EXPECT_TRUE(SegmentCrosses(entry, target, *lane->trigger)) << where;
+      at = target;
+    }
+  }
+}
+
+TEST(ShippedLevels, EachBuildsAChainBotsCanWalk) {
+  const auto levels = ShippedLevels();
+  ASSERT_FALSE(levels.empty());
+  for (int level = 1; level <= static_cast<int>(levels.size()); ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    CheckLevel(levels, level);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(ShippedLevels, TheBonusLevelIsOneArenaWithAHundredCoinsAndMore) {
+  engine::Engine engine;
+  auto map = engine::GameObject::Create("Map")->AddComponent<Map>();
+  map->GenerateBonusMap();
+  EXPECT_EQ(engine.log().Count(LogLevel::Error), 0u);
+  ASSERT_EQ(map->blocks().size(), 1u);
+  const MapTransition& arena = *map->blocks()[0];
+  EXPECT_EQ(arena.ID, 11);
+  EXPECT_TRUE(arena.listBridge.empty());
+  EXPECT_TRUE(OnSurface({0, 0, 0}));
+  int coins = 0;
+  arena.gameObject().ForEachInTree([&](engine::GameObject& o) {
+    if (o.name().rfind("Coin", 0) == 0 && o.GetComponent<engine::BoxCollider>()) ++coins;
+  });
+  EXPECT_GE(coins, 100);
+  auto look = arena.GetComponent<MapBlockController>();
+  ASSERT_TRUE(look && look->back);
+  EXPECT_TRUE(look->back->activeSelf());  // closed on every side
+}
+
+TEST(ShippedLevels, BlockFilesLoadCleanly) {
+  engine::Engine engine;
+  std::vector<std::string> errors;
+  const auto templates = LoadBlockTemplates(&errors);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  std::vector<int> ids;
+  for (const auto& t : templates) ids.push_back(t.ID);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{0, 8, 11, 20, 99, 100}));
+}
+
+}  // namespace
