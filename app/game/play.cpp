@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game/autopilot.h"
 #include "app/game/headless_player.h"
 #include "app/game/scenes.h"
 #include "foundation/prefs/prefs.h"
@@ -96,14 +97,18 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
   if (!engine.scenes().LoadFirst("Startup")) return 1;
 
   HeadlessPlayer person(options.human);
+  Autopilot pilot(options.human);
   const double maxGame = options.maxSeconds ? *options.maxSeconds : 240.0 * options.levels;
   const double maxReal = maxGame * 4 + 60;  // pauses stop game time; this bounds the run anyway
-  constexpr double kAfterLastRace = 12.0;    // time for the end screen to pay out
+  // After the last race: its end screen pays out and reloads the race scene; an ad shown
+  // over the end screen can hold the player's tap for a while, so allow for it.
+  constexpr double kAfterLastRace = 60.0;
   while (engine.time() < maxGame && engine.unscaledTime() < maxReal && !engine.quitting()) {
     if (won + lost >= options.levels &&
         (engine.scenes().loadCount() > loadsAtFinish || engine.time() - lastFinish >= kAfterLastRace))
       break;
     person.Look();
+    pilot.Drive();
     engine.Frame();
   }
   engine.Quit();

@@ -1,20 +1,19 @@
 #include "app/game/scenes.h"
 
+#include "app/game/racer_scene.h"
 #include "foundation/sound/zorv_sound_manager.h"
 #include "gameplay/camera/lock_camera_y.h"
 #include "gameplay/creatures/animal_manager.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/loading.h"
 #include "gameplay/map/map.h"
-#include "gameplay/racers/player.h"
 #include "platform/engine/content/content_path.h"
 #include "platform/engine/core/layers.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/scene/scene_manager.h"
-#include "platform/engine/ui/graphic.h"
-#include "platform/engine/ui/rect_transform.h"
-#include "screens/ui_manager.h"
+#include "platform/engine/ui/ui.h"
+#include "screens/race_screens.h"
 #include "services/ads/manager_ads.h"
 #include "services/analytics/firebase_log.h"
 
@@ -24,30 +23,59 @@ using engine::Ref;
 namespace game {
 namespace {
 
+// Overlay canvases above the race scene's screens: the loading screen, then the ad blocker.
+constexpr int kLoadingOrder = 100;
+constexpr int kAdBlockerOrder = 200;
+
 Ref<GameObject> Make(const std::string& name, engine::Transform* parent = nullptr) {
   return GameObject::Create(name, parent);
+}
+
+// An overlay canvas of its own, above the race scene's screens, whose full-screen image
+// takes every tap while the object is shown.
+Ref<GameObject> TapCover(const std::string& name, engine::Transform* parent, int sortingOrder, glm::vec4 color) {
+  auto cover = engine::CreateUiObject(name, parent);
+  cover->SetLayer(engine::Layers::UI);
+  cover->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+  cover->AddComponent<engine::Image>()->color = color;
+  return cover;
 }
 
 void BuildStartup() {
   auto sound = Make("ZorvSoundManager");
   sound->AddComponent<ZorvSoundManager>();
 
-  auto ads = Make("ManagerAds");
-  ads->AddComponent<ManagerAds>();
+  auto adsObject = Make("ManagerAds");
+  auto ads = adsObject->AddComponent<ManagerAds>();
+  // The interstitial's input blocker.
+  auto blocker = TapCover("canvasChe", &adsObject->transform(), kAdBlockerOrder, {0.f, 0.f, 0.f, 0.f});
+  blocker->SetActive(false);
+  ads->canvasChe = blocker;
 
   auto loadingRoot = Make("Loading");
   auto loading = loadingRoot->AddComponent<Loading>();
-  auto overlay = Make("LoadingCanvas", &loadingRoot->transform());
-  overlay->AddComponent<engine::RectTransform>();
-  auto label = Make("LoadingText", &overlay->transform());
+  auto overlay = TapCover("LoadingCanvas", &loadingRoot->transform(), kLoadingOrder, {0.55f, 0.78f, 0.95f, 1.f});
+  auto label = engine::CreateUiObject("LoadingText", &overlay->transform());
+  auto labelRect = label->GetComponent<engine::RectTransform>();
+  labelRect->anchoredPosition = {0.f, -520.f};
+  labelRect->sizeDelta = {600.f, 90.f};
   auto text = label->AddComponent<engine::Text>();
-  auto barBack = Make("Bar", &overlay->transform());
-  auto barBackRect = barBack->AddComponent<engine::RectTransform>();
+  text->text = "Loading";
+  text->raycastTarget = false;
+  auto barBack = engine::CreateUiObject("Bar", &overlay->transform());
+  auto barBackRect = barBack->GetComponent<engine::RectTransform>();
+  barBackRect->anchoredPosition = {0.f, -640.f};
   barBackRect->sizeDelta = {Loading::kBarWidth, Loading::kBarHeight};
-  auto bar = Make("ProcessBar", &barBack->transform());
-  auto barRect = bar->AddComponent<engine::RectTransform>();
+  barBack->AddComponent<engine::Image>()->SetSprite("gift_bar_back");
+  auto bar = engine::CreateUiObject("ProcessBar", &barBack->transform());
+  auto barRect = bar->GetComponent<engine::RectTransform>();
+  barRect->anchorMin = barRect->anchorMax = {0.f, 0.5f};
+  barRect->pivot = {0.f, 0.5f};
   barRect->sizeDelta = {0.f, Loading::kBarHeight};
-  auto ball = Make("SnowballLoading", &overlay->transform());
+  bar->AddComponent<engine::Image>()->SetSprite("gift_bar_fill");
+  auto ball = engine::CreateUiObject("SnowballLoading", &overlay->transform());
+  ball->GetComponent<engine::RectTransform>()->sizeDelta = {160.f, 160.f};
+  ball->AddComponent<engine::Image>()->raycastTarget = false;
   loading->loadingObject = overlay;
   loading->loadingText = text;
   loading->processBar = barRect;
@@ -66,15 +94,6 @@ std::vector<std::string> LevelStrings() {
   return out;
 }
 
-engine::Prefab BotTemplate() {
-  return [](engine::Transform* parent) {
-    auto bot = GameObject::Create("Bot", parent);
-    bot->SetLayer(engine::Layers::Player);
-    bot->AddComponent<BotPlayer>();
-    return bot;
-  };
-}
-
 void BuildGame() {
   auto analytics = Make("FirebaseLog");
   analytics->AddComponent<FirebaseLog>();
@@ -82,23 +101,19 @@ void BuildGame() {
   auto managerObject = Make("GameManager");
   auto gm = managerObject->AddComponent<GameManager>();
   gm->mapDataString = LevelStrings();
-  gm->listGameColor = {{0.20f, 0.55f, 1.00f, 1}, {1.00f, 0.30f, 0.30f, 1}, {0.30f, 0.85f, 0.35f, 1},
-                       {1.00f, 0.80f, 0.20f, 1}, {0.75f, 0.40f, 1.00f, 1}};
 
   auto mapObject = Make("Map");
   gm->map = mapObject->AddComponent<Map>();
   auto animals = Make("AnimalManager");
   gm->animalManager = animals->AddComponent<AnimalManager>();
 
-  auto human = Make("Player");
-  human->SetLayer(engine::Layers::Player);
-  gm->player = human->AddComponent<Player>();
+  // The human, the bot template, skins, racer colours and flags.
+  auto human = BuildRacers(*gm);
   for (int i = 0; i < 4; ++i) {
     auto point = Make("BotPos" + std::to_string(i));
     point->transform().SetPosition({-3.f + 2.f * static_cast<float>(i), 0.f, -2.f});
     gm->botPos.push_back(point->transform().Self<engine::Transform>());
   }
-  gm->botPrefab = BotTemplate();
 
   auto cam = Make("GameCam");
   gm->gameCam = cam->AddComponent<engine::VirtualCamera>();
@@ -109,30 +124,13 @@ void BuildGame() {
   endCam->priority = 20;
   endCam->SetEnabled(false);
 
-  auto canvas = Make("Canvas");
-  auto uiObject = Make("UIManager", &canvas->transform());
-  auto ui = uiObject->AddComponent<UIManager>();
-  auto panel = [&](const std::string& name, UIType type, auto tag) {
-    using Panel = typename decltype(tag)::type;
-    auto o = Make(name, &canvas->transform());
-    auto p = o->template AddComponent<Panel>();
-    p->type = type;
-    o->SetActive(false);
-    ui->panels[type] = p;
-    return p;
-  };
-  ui->startUI = panel("Home", UIType::START, std::type_identity<StartUI>{});
-  ui->gameUI = panel("GameUI", UIType::GAME, std::type_identity<GameUI>{});
-  ui->winUI = panel("WinUI", UIType::WIN, std::type_identity<WinUI>{});
-  ui->loseUI = panel("LoseUI", UIType::LOSE, std::type_identity<LoseUI>{});
-  ui->popupGift = panel("PopupGift", UIType::GIFT, std::type_identity<PopupGift>{});
-  ui->spinUI = panel("SpinUI", UIType::SPIN, std::type_identity<SpinUI>{});
-  for (UIType t : {UIType::SKIN, UIType::RATE, UIType::SETTING, UIType::SHOP, UIType::NO_INTERNET, UIType::ADS,
-                   UIType::DAILY, UIType::NEW, UIType::TUTORIAL})
-    panel(UITypeName(t), t, std::type_identity<BasePanel>{});
-  auto timer = Make("TimerText", &ui->gameUI->transform());
-  ui->timerText = timer->AddComponent<engine::Text>();
-  timer->SetActive(false);
+  auto eye = Make("Main Camera");
+  eye->SetTag(engine::Camera::kMainTag);
+  eye->transform().SetPosition({0.f, 8.f, -10.f});
+  eye->transform().LookAt({0.f, 0.f, 6.f});
+  eye->AddComponent<engine::Camera>();
+
+  screens::BuildRaceScreens(gm->listFlag, gm->listSkinData);
 }
 
 }  // namespace

@@ -230,6 +230,11 @@ engine::Routine GameManager::IEShowTeabreak() {
 
 void GameManager::TimeSpin() {}
 
+void GameManager::UseBooster(BoosterType boosterType) {
+  // The boosters' effects on the racers come with the boosters' own code.
+  Debug::Log("Booster " + std::to_string(static_cast<int>(boosterType)) + " used");
+}
+
 void GameManager::OnCoinBonusMap(std::any) { ++countCoinCollectedBonusMap; }
 
 // ---- finish ----

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "foundation/constants/shared_enums.h"
 #include "foundation/singleton/singleton.h"
 #include "platform/engine/camera/virtual_camera.h"
 #include "platform/engine/routine/routine.h"
@@ -81,6 +82,7 @@ class GameManager : public ZorvSingleton<GameManager> {
   void SetSkyBox(bool isDay);
 
   // Neighbours of the boosters, ad break, bonus level and spin timer.
+  void UseBooster(BoosterType boosterType);
   void ShowTeabreak();
   void TimeSpin();
   void OnCoinBonusMap(std::any data);

@@ -1,0 +1,63 @@
+#pragma once
+// The built-in player of headless runs. It steers the human only through the joystick
+// "movement", as a person would, from what a player sees: the block he stands on, his
+// lane on the block ahead, his ball's size and whether he can move. It rolls on the block
+// to grow the ball (to full size before a melting bridge), walks to the lane's entry and
+// pushes through, lets go while a ride carries him, goes back for snow when the ball runs
+// out, heads for the finish on the last block and steps aside when it gets stuck.
+// In idle mode it never touches the stick.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/game/play.h"
+#include "platform/engine/core/object.h"
+
+class Lane;
+class MapTransition;
+
+namespace game {
+
+class Autopilot {
+ public:
+  enum class Phase { Waiting, Roll, ToEntry, Push, Carried, Back, Finish };
+
+  static constexpr float kArrive = 0.8f;         // close enough to a point
+  static constexpr double kStuckCheck = 1.0;     // seconds between progress checks
+  static constexpr float kStuckDistance = 0.3f;  // less than this in a check is stuck
+  static constexpr double kSidestep = 0.6;       // seconds spent stepping aside
+
+  explicit Autopilot(HumanMode mode) : mode_(mode) {}
+
+  // Reads the race and sets the stick for the next frame; call once before each frame.
+  void Drive();
+  Phase phase() const { return phase_; }
+  static const char* PhaseName(Phase phase);
+
+  // The ball size wanted before taking a lane of this kind (a bridge needs a full ball).
+  static float WantedSize(const Lane* lane, float fullSize);
+
+ private:
+  void Steer(glm::vec3 direction);
+  void Release();
+  void SetPhase(Phase phase, const std::string& why);
+  glm::vec3 RollPoint(const MapTransition& block, const glm::vec3& position, float limitZ);
+  glm::vec3 Unstick(const glm::vec3& position, glm::vec3 direction, bool rolling, bool grounded);
+
+  HumanMode mode_;
+  Phase phase_ = Phase::Waiting;
+  bool touched_ = false;
+  int scene_ = -1;
+  engine::Ref<MapTransition> block_;  // the block he last stood on
+  engine::Ref<MapTransition> laneBlock_;
+  bool committed_ = false;  // big enough: going for the lane
+  bool pushing_ = false;    // at the entry: straight on through the lane
+  int waypoint_ = 0;
+  glm::vec3 checkFrom_{0.f};
+  double checkAt_ = 0.0;
+  double sidestepUntil_ = -1.0;
+  glm::vec3 sidestep_{0.f};
+  int sidestepSign_ = 1;
+};
+
+}  // namespace game

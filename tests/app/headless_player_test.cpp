@@ -1,0 +1,149 @@
+// The headless player drives the whole loop as a person would: home, race, end screen,
+// coins, reload, next level. The races are ended by hand here, as the finish line would.
+#include "app/game/headless_player.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game/scenes.h"
+#include "foundation/prefs/prefs.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/racers/player.h"
+#include "platform/engine/clock/wall_clock.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/log/debug_log.h"
+#include "platform/engine/prefs/player_prefs.h"
+#include "platform/engine/scene/scene_manager.h"
+#include "platform/sdk/ads/ads_sdk.h"
+#include "screens/ui_manager.h"
+#include "services/ads/manager_ads.h"
+
+namespace {
+
+using engine::LogLevel;
+
+class Loop : public ::testing::Test {
+ protected:
+  Loop() {
+    engine::EngineOptions o;
+    o.prefsStorage = store_;
+    o.seed = 11;
+    engine_ = std::make_unique<engine::Engine>(o);
+    engine_->log().SetSink([this](const engine::LogEntry& e) { account_.push_back(e.message); });
+    ManagerAds::CanShowSpin = true;
+    ads_ = &sdk::AdsSdk::Get().Script();  // no ad comes unless a test brings one
+    game::RegisterScenes();
+    EXPECT_TRUE(engine_->scenes().LoadFirst("Startup"));
+    engine_->Frame();
+    ads_->Initialized();
+  }
+
+  // Plays until `races` races have ended and paid out; each race is won with the
+  // multiplier given, or lost to a bot (0). Gives false when it ran out of time.
+  bool Play(const std::vector<int>& results, double maxRealSeconds, const std::function<void()>& everyFrame = {}) {
+    game::HeadlessPlayer person(game::HumanMode::Autopilot);
+    size_t ended = 0;
+    int loadsAtEnd = -1;
+    double playingSince = -1;
+    while (engine_->unscaledTime() < maxRealSeconds) {
+      if (ended == results.size() && engine_->scenes().loadCount() > loadsAtEnd) return true;
+      person.Look();
+      engine_->Frame();
+      if (everyFrame) everyFrame();
+      if (!GameManager::HasInstance() || ended == results.size()) continue;
+      auto gm = GameManager::Instance();
+      if (!gm->IsPlaying()) {
+        playingSince = -1;
+        continue;
+      }
+      if (playingSince < 0) playingSince = engine_->time();
+      if (engine_->time() - playingSince < 2.0) continue;
+      // The finish line: the race stops and someone has won.
+      const int multiplier = results[ended++];
+      gm->SetIsPlaying(false);
+      if (multiplier > 0) {
+        gm->SetLosePlayerExcept(0);
+        gm->Victory(multiplier);
+      } else {
+        gm->SetLosePlayerExcept(1);
+        gm->SetEndCam(gm->listPlayer()[1]->transform().Self<engine::Transform>(), true);
+      }
+      loadsAtEnd = engine_->scenes().loadCount();
+    }
+    return false;
+  }
+
+  size_t Find(const std::string& text, size_t from = 0) const {
+    for (size_t i = from; i < account_.size(); ++i)
+      if (account_[i].find(text) != std::string::npos) return i;
+    return std::string::npos;
+  }
+
+  std::shared_ptr<engine::MemoryPrefsStorage> store_ = std::make_shared<engine::MemoryPrefsStorage>();
+  std::unique_ptr<engine::Engine> engine_;
+  sdk::ScriptedAds* ads_ = nullptr;
+  std::vector<std::string> account_;
+};
+
+TEST_F(Loop, ThreeRacesFromAFreshInstallPayEveryRewardAndAdvanceOncePerWin) {
+  ASSERT_TRUE(Play({3, 0, 2}, 240.0));
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 300 + 50 + 200);
+  EXPECT_EQ(Prefs::SAVE_LEVEL(), 3);
+
+  // The account: each screen as it opens, in the order a person met them.
+  size_t at = 0;
+  for (const char* step : {"UI: daily reward screen shown", "Player: taps back on the daily reward",
+                           "UI: home screen shown", "Player: taps Start", "UI: race HUD screen shown",
+                           "UI: gift screen shown", "Player: taps continue on the gift", "UI: win screen shown",
+                           "Player: taps continue on the win screen", "Coins: +300 credited, 300 in all",
+                           "Loading: scene Game in place", "Player: taps Start", "UI: lose screen shown",
+                           "Player: taps continue on the lose screen", "Coins: +50 credited, 350 in all",
+                           "Loading: scene Game in place", "Player: taps close on the new booster",
+                           "Player: taps Start", "UI: win screen shown", "Coins: +200 credited, 550 in all"}) {
+    at = Find(step, at);
+    ASSERT_NE(at, std::string::npos) << step;
+  }
+  EXPECT_EQ(engine_->log().Count(LogLevel::Error), 0u);
+}
+
+TEST_F(Loop, TheFirstSceneOfARunMayOpenTheWheelWhichThePlayerCloses) {
+  Prefs::SAVE_TIME_DAILY(engine_->clock().FormatNow());  // nothing due today
+  ASSERT_TRUE(Play({1}, 120.0));
+  const size_t wheel = Find("UI: lucky wheel screen shown");
+  ASSERT_NE(wheel, std::string::npos);
+  EXPECT_NE(Find("Player: taps close on the lucky wheel", wheel), std::string::npos);
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 100);
+}
+
+TEST_F(Loop, AnInterstitialOverTheWinScreenHoldsThePlayersTapUntilItCloses) {
+  Prefs::SAVE_GIFT_ID(-1);
+  double shownAt = -1, closedAt = -1;
+  ASSERT_TRUE(Play({2}, 120.0, [&] {
+    if (!UIManager::HasInstance()) return;
+    auto ui = UIManager::Instance();
+    if (ui->IsActive(UIType::GAME) && shownAt < 0 && !ManagerAds::ins->IsInterstitialReady())
+      ads_->Loaded(sdk::AdFormat::Interstitial);
+    if (ui->IsActive(UIType::WIN) && shownAt < 0) {
+      shownAt = engine_->unscaledTime();
+      ads_->Displayed();
+    }
+    // The viewer watches for 3 s; the player's finger meets the ad blocker meanwhile.
+    if (shownAt >= 0 && closedAt < 0 && engine_->unscaledTime() - shownAt >= 3.0) {
+      EXPECT_EQ(Prefs::SAVE_MONEY(), 0);
+      EXPECT_TRUE(ui->winUI->continueButton->interactable);
+      closedAt = engine_->unscaledTime();
+      ads_->Hidden();
+    }
+  }));
+  ASSERT_GT(closedAt, 0);
+  const size_t tap = Find("Player: taps continue on the win screen");
+  ASSERT_NE(tap, std::string::npos);
+  EXPECT_GT(tap, Find("Show Inter"));
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 200);
+}
+
+}  // namespace
