@@ -17,6 +17,7 @@
 #include "foundation/prefs/prefs.h"
 #include "platform/engine/app/application.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/localization/system_language.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/prefs/player_prefs.h"
 #include "platform/engine/scene/scene_manager.h"
@@ -69,6 +70,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
   eo.prefsStorage = std::make_shared<engine::JsonFilePrefsStorage>(prefsPath);
   eo.startUnixSeconds = options.startTime ? *options.startTime : static_cast<int64_t>(std::time(nullptr));
   engine::Engine engine(eo);
+  engine.app().systemLanguage = engine::SystemLanguageFromEnvironment();
 
   if (!options.quiet) {
     out << "Frostroll: seed " << seed << ", preferences " << prefsPath << "\n";

@@ -1,6 +1,7 @@
 #include "app/game/scenes.h"
 
 #include "app/game/racer_scene.h"
+#include "foundation/localization/localize_manager.h"
 #include "foundation/sound/zorv_sound_manager.h"
 #include "gameplay/camera/lock_camera_y.h"
 #include "gameplay/creatures/animal_manager.h"
@@ -42,8 +43,8 @@ Ref<GameObject> TapCover(const std::string& name, engine::Transform* parent, int
 }
 
 void BuildStartup() {
-  auto sound = Make("ZorvSoundManager");
-  sound->AddComponent<ZorvSoundManager>();
+  engine::Instantiate(ZorvSoundManager::Template());
+  Make("LocalizeManager")->AddComponent<LocalizeManager>();
 
   auto adsObject = Make("ManagerAds");
   auto ads = adsObject->AddComponent<ManagerAds>();
