@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/lanes/lane_kinds.h"
 #include "gameplay/map/block_ids.h"
 #include "gameplay/map/map_block_controller.h"
 #include "platform/engine/log/debug_log.h"
@@ -48,6 +49,7 @@ const MapData& Map::LevelData() {
 }
 
 void Map::EnsureTemplates() {
+  RegisterLaneKinds();  // the lanes' rides, before any block is built
   if (listMapObject.empty()) listMapObject = LoadBlockTemplates();
 }
 

@@ -84,7 +84,7 @@ TEST(ShippedLevels, FollowTheRulesThatKeepThemPlayable) {
       EXPECT_FALSE(IsPlain(ids[a]) && IsPlain(ids[a + 1])) << "level " << key << ": two plain blocks at " << a + 1;
     for (int id : ids) {
       const int t = block_ids::RecipeFor(id).templateId;
-      EXPECT_TRUE(t == 0 || t == 8 || t == 20) << "level " << key << " uses block " << id;
+      EXPECT_TRUE(t == 0 || t == 8 || t == 20 || t == 32) << "level " << key << " uses block " << id;
     }
   }
   // The fourth string holds the animal block whose filling is fixed.
@@ -228,7 +228,7 @@ TEST(ShippedLevels, BlockFilesLoadCleanly) {
   std::vector<int> ids;
   for (const auto& t : templates) ids.push_back(t.ID);
   std::sort(ids.begin(), ids.end());
-  EXPECT_EQ(ids, (std::vector<int>{0, 8, 11, 20, 99, 100}));
+  EXPECT_EQ(ids, (std::vector<int>{0, 8, 11, 20, 32, 99, 100}));
 }
 
 }  // namespace

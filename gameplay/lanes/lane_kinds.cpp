@@ -1,0 +1,140 @@
+#include "gameplay/lanes/lane_kinds.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "gameplay/finish/end_bridge.h"
+#include "gameplay/finish/finish_bridge_trigger.h"
+#include "gameplay/lanes/ladder_bridge.h"
+#include "gameplay/lanes/move_bridge_trigger.h"
+#include "gameplay/lanes/shrink_snow_bridge.h"
+#include "gameplay/map/block_builder.h"
+
+namespace {
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+using json = nlohmann::json;
+
+Ref<GameObject> Obj(GameObject& at, const std::string& path) {
+  auto t = at.transform().Find(path);
+  return t ? t->gameObject().Self() : Ref<GameObject>();
+}
+
+Ref<engine::ParticleSystem> Effect(const Ref<GameObject>& object, bool looping) {
+  if (!object) return nullptr;
+  auto fx = object->AddComponent<engine::ParticleSystem>();
+  fx->playOnAwake = false;
+  fx->Stop(true);  // made outside a build, it has played already
+  fx->looping = looping;
+  if (!looping) {
+    fx->duration = 0.5f;
+    fx->rateOverTime = 0.f;
+    fx->bursts = {engine::ParticleBurst{0.f, 12}};
+  }
+  return fx;
+}
+
+// The parts every lane kind shares.
+template <class B>
+void Common(B& lane, GameObject& object, const std::string& kind) {
+  lane.kind = kind;
+  Transform& t = object.transform();
+  lane.firstTargetPos = t.Find("FirstTargetPos");
+  lane.playerTarget = t.Find("PlayerTarget");
+  lane.vehicle = t.Find("Vehicle");
+  if (auto trigger = t.Find("Trigger")) lane.Lane::trigger = trigger->gameObject().Self();
+}
+
+template <class T>
+Ref<T> TriggerOn(GameObject& lane, const Ref<Transform>& target) {
+  auto object = Obj(lane, "Trigger");
+  if (!object) return nullptr;
+  auto trigger = object->AddComponent<T>();
+  trigger->playerTarget = target;
+  if (auto lockEnd = Obj(lane, "LockEnd")) trigger->lockEnd = lockEnd->GetComponent<engine::Collider>();
+  return trigger;
+}
+
+BridgeType TypeFrom(const json& data, BridgeType fallback) {
+  if (!data.is_object() || !data.contains("bridgeType") || !data["bridgeType"].is_string()) return fallback;
+  return BridgeTypeFromName(data["bridgeType"].get<std::string>()).value_or(fallback);
+}
+
+Ref<Lane> MeltingBridge(GameObject& object, const json& data) {
+  auto lane = object.AddComponent<ShrinkSnowBridge>();
+  Common(*lane, object, "meltingBridge");
+  auto trigger = TriggerOn<ShrinkSnowballBridgeTrigger>(object, lane->playerTarget);
+  if (trigger) trigger->bridgeType = TypeFrom(data, BridgeType::NONE);
+  lane->trigger = trigger;
+  lane->mainBridge = object.transform().Find("MainBridge");
+  if (auto deck = Obj(object, "MainBridge/Deck")) lane->meshRenderer = deck->GetComponent<MeshPart>();
+  lane->triggerPosRef = object.transform().Find("MainBridge/TriggerPosRef");
+  lane->arrow = Obj(object, "Arrow");
+  lane->waterObject = Obj(object, "Water");
+  lane->lavaObject = Obj(object, "Lava");
+  lane->poisonObject = Obj(object, "Poison");
+  lane->bubbleTransform = object.transform().Find("Bubbles");
+  lane->bubbleEffect = Effect(Obj(object, "Bubbles/BubbleEffect"), true);
+  if (auto floor = Obj(object, "Floor")) lane->bridgeTriggerMove = floor->AddComponent<MoveBridgeTrigger>();
+  return lane;
+}
+
+Ref<Lane> Ladder(GameObject& object, const json& data) {
+  auto lane = object.AddComponent<LadderBridge>();
+  Common(*lane, object, "ladder");
+  auto trigger = TriggerOn<LadderBridgeTrigger>(object, lane->playerTarget);
+  if (trigger) {
+    trigger->bridgeType = TypeFrom(data, BridgeType::LADDER);
+    trigger->playerTarget2 = object.transform().Find("PlayerTarget2");
+  }
+  lane->trigger = trigger;
+  lane->arrow = Obj(object, "Arrow");
+  if (auto stairs = object.transform().Find("Stairs"))
+    for (int i = 0; i < stairs->childCount(); ++i) lane->listStair.push_back(stairs->GetChild(i).gameObject().Self());
+  lane->stairEffect = Effect(Obj(object, "StairEffect"), false);
+  // The floor only tells that the racer stands on the lane; any racer between the
+  // dividers is the lane's own.
+  if (auto floor = Obj(object, "Floor")) floor->AddComponent<MoveBridgeTrigger>()->CareID = false;
+  return lane;
+}
+
+Ref<Lane> Finish(GameObject& object, const json&) {
+  auto lane = object.AddComponent<Bridge>();
+  Common(*lane, object, "finish");
+  lane->trigger = TriggerOn<FinishBridgeTrigger>(object, lane->playerTarget);
+  return lane;
+}
+
+Ref<Lane> End(GameObject& object, const json&) {
+  auto lane = object.AddComponent<EndBridge>();
+  Common(*lane, object, "end");
+  lane->trigger = TriggerOn<EndBridgeTrigger>(object, lane->playerTarget);
+  Transform& t = object.transform();
+  auto children = [&](const char* path, auto&& fn) {
+    if (auto parent = t.Find(path))
+      for (int i = 0; i < parent->childCount(); ++i) fn(parent->GetChild(i));
+  };
+  children("Platforms", [&](Transform& p) { lane->listPos.push_back(p.Self<Transform>()); });
+  children("EndObjects", [&](Transform& p) { lane->listEndObject.push_back(p.gameObject().Self()); });
+  children("Bosses", [&](Transform& p) { lane->listBoss.push_back(p.gameObject().Self()); });
+  children("Confetti", [&](Transform& p) {
+    auto fx = p.gameObject().AddComponent<EndCoffettiFx>();
+    fx->confetti1 = Effect(GameObject::Create("Pop1", &p), false);
+    fx->confetti2 = Effect(GameObject::Create("Pop2", &p), false);
+    lane->listEndConfetti.push_back(fx);
+  });
+  lane->bossPos = t.Find("BossPos");
+  if (auto curve = Obj(object, "Curve")) lane->splineContainer = curve->GetComponent<engine::SplineContainerComponent>();
+  if (auto mover = Obj(object, "BallAnimator")) lane->animate = mover->GetComponent<engine::SplineAnimate>();
+  return lane;
+}
+}  // namespace
+
+void RegisterLaneKinds() {
+  RegisterLaneKind("meltingBridge", MeltingBridge);
+  RegisterLaneKind("ladder", Ladder);
+  RegisterLaneKind("finish", Finish);
+  RegisterLaneKind("end", End);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Puts the lane components on the lane parts of the block templates:
+//   "meltingBridge"  ShrinkSnowBridge with its trigger and floor,
+//   "ladder"         LadderBridge (stairs "Stairs/*") with its trigger and floor,
+//   "finish"         a finish line per lane,
+//   "end"            the kick point and the multiplier platforms.
+// Safe to call more than once; call it before the first block is built.
+void RegisterLaneKinds();

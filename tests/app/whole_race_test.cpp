@@ -1,0 +1,135 @@
+// Whole races headless, from the home screen to the win or lose request, with the
+// autopilot and with an idle human. Every race must end within a cap of game time with
+// exactly one racer across the line first; a stuck racer fails the race, never hangs it.
+//
+// By default the first levels run (they hold the melting bridge, the long bridge and the
+// start of the rotation); FROSTROLL_ALL_LEVELS=1 plays every shipped level string.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/game/autopilot.h"
+#include "app/game/headless_player.h"
+#include "app/game/scenes.h"
+#include "foundation/prefs/prefs.h"
+#include "platform/engine/content/content_path.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/log/debug_log.h"
+#include "platform/engine/scene/scene_manager.h"
+#include "platform/sdk/analytics/analytics_sdk.h"
+
+namespace {
+
+constexpr double kRaceCap = 300.0;  // game seconds from the scene load to the end request
+
+struct RaceResult {
+  std::vector<std::pair<double, std::string>> events;
+  int crossings = 0;
+  bool ended = false;
+  double time = 0.0;
+  double crossedAt = -1.0;
+  bool humanWon = false;
+
+  double At(const std::string& name) const {
+    for (const auto& [t, n] : events)
+      if (n == name) return t;
+    return -1.0;
+  }
+  int CountPrefix(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& e : events) n += e.second.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  }
+};
+
+RaceResult PlayRace(int level, game::HumanMode mode, uint64_t seed) {
+  engine::EngineOptions eo;
+  eo.seed = seed;
+  engine::Engine engine(eo);
+  RaceResult r;
+  engine.log().SetSink([&](const engine::LogEntry& e) {
+    if (e.message.rfind("Finish: racer ", 0) == 0) {
+      ++r.crossings;
+      r.crossedAt = engine.time();
+      r.humanWon = e.message.rfind("Finish: racer 0 ", 0) == 0;
+    }
+  });
+  sdk::AnalyticsSdk::Get().SetSink([&](const sdk::AnalyticsEvent& e) {
+    r.events.emplace_back(engine.time(), e.name);
+    if (e.name.rfind("GAME_WIN_LEVEL_", 0) == 0 || e.name.rfind("GAME_LOSE_LEVEL_", 0) == 0) r.ended = true;
+  });
+  Prefs::SAVE_LEVEL(level);
+  game::RegisterScenes();
+  if (!engine.scenes().LoadFirst("Game")) return r;
+  game::HeadlessPlayer person(mode);
+  game::Autopilot pilot(mode);
+  while (!r.ended && engine.time() < kRaceCap) {
+    person.Look();
+    pilot.Drive();
+    engine.Frame();
+  }
+  // A moment more, so that a second crossing would show.
+  for (int i = 0; i < 30; ++i) engine.Frame();
+  r.time = engine.time();
+  return r;
+}
+
+int LevelCount() {
+  const char* all = std::getenv("FROSTROLL_ALL_LEVELS");
+  if (all && std::string(all) == "1") {
+    auto j = engine::LoadContentJson("levels/levels.json");
+    if (j && j->contains("levels")) return static_cast<int>((*j)["levels"].size());
+  }
+  return 2;
+}
+
+std::string Name(int level, game::HumanMode mode) {
+  return "level " + std::to_string(level) + (mode == game::HumanMode::Autopilot ? " autopilot" : " idle");
+}
+
+// One test per level, so the runner spreads them over the cores.
+class WholeRace : public ::testing::TestWithParam<int> {};
+
+TEST_P(WholeRace, TheAutopilotWinsAndKicksTheBall) {
+  {
+    const int level = GetParam();
+    SCOPED_TRACE(Name(level, game::HumanMode::Autopilot));
+    const auto r = PlayRace(level, game::HumanMode::Autopilot, 11u + static_cast<uint64_t>(level));
+    ASSERT_TRUE(r.ended) << "no end request within " << kRaceCap << " s (a racer is stuck)";
+    EXPECT_EQ(r.crossings, 1);
+    const std::string lv = std::to_string(level);
+    EXPECT_GE(r.At("PLAY_LEVEL_LEVEL_" + lv), 0.0);
+    // One pass per lane block, zones rising from 2.
+    const int passes = r.CountPrefix("GAME_PASS_LEVEL_" + lv + "_");
+    EXPECT_GE(passes, 1);
+    for (int z = 2; z < 2 + passes; ++z) EXPECT_GE(r.At("GAME_PASS_LEVEL_" + lv + "_" + std::to_string(z)), 0.0) << z;
+    if (r.humanWon) {
+      EXPECT_EQ(r.CountPrefix("GAME_MULTIPLY_PLATFORM_"), 1);
+      EXPECT_GE(r.At("GAME_WIN_LEVEL_" + lv), 0.0);
+    } else {
+      EXPECT_GE(r.At("GAME_LOSE_LEVEL_" + lv), 0.0);
+    }
+  }
+}
+
+TEST_P(WholeRace, WithAnIdleHumanABotWinsAndTheLoseRequestFollowsFourSecondsLater) {
+  {
+    const int level = GetParam();
+    SCOPED_TRACE(Name(level, game::HumanMode::Idle));
+    const auto r = PlayRace(level, game::HumanMode::Idle, 5u + static_cast<uint64_t>(level));
+    ASSERT_TRUE(r.ended) << "no end request within " << kRaceCap << " s (a bot is stuck)";
+    EXPECT_EQ(r.crossings, 1);
+    EXPECT_FALSE(r.humanWon);
+    const double lose = r.At("GAME_LOSE_LEVEL_" + std::to_string(level));
+    ASSERT_GE(lose, 0.0);
+    EXPECT_NEAR(lose - r.crossedAt, 4.0, 0.1);
+    EXPECT_EQ(r.CountPrefix("GAME_PASS_LEVEL_"), 0);
+    EXPECT_EQ(r.CountPrefix("GAME_WIN_LEVEL_"), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WholeRace, ::testing::Range(1, LevelCount() + 1));
+
+}  // namespace
