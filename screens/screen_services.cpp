@@ -11,10 +11,7 @@
 namespace screens {
 
 void LogEvent(const std::string& name) {
-  if (FirebaseLog::ins)
-    FirebaseLog::ins->LogEvent(name);
-  else
-    engine::Debug::LogWarning("Analytics: no logger in the scene for " + name);
+  FirebaseLog::Send(name);
 }
 
 void ShowInterstitial() {

@@ -21,13 +21,6 @@ using engine::Ref;
 
 namespace {
 
-void LogEvent(const std::string& name) {
-  if (FirebaseLog::ins)
-    FirebaseLog::ins->LogEvent(name);
-  else
-    Debug::LogWarning("Analytics: no logger in the scene for " + name);
-}
-
 // The popup and tutorial open on levels 2, 4 and 6 for boosters 0, 1 and 2.
 int BoosterIntroducedOn(int level) {
   switch (level) {
@@ -63,9 +56,9 @@ void GameManager::Start() {
     isBonusMap = false;
     if (Prefs::SAVE_LEVEL_FB() < level) {
       Prefs::SAVE_LEVEL_FB(level);
-      LogEvent(StringConst::Suffixed(StringConst::START_LEVEL_LEVEL_, level));
+      FirebaseLog::Send(StringConst::Suffixed(StringConst::START_LEVEL_LEVEL_, level));
     }
-    LogEvent(StringConst::Suffixed(StringConst::PLAY_LEVEL_LEVEL_, level));
+    FirebaseLog::Send(StringConst::Suffixed(StringConst::PLAY_LEVEL_LEVEL_, level));
     if (map) map->GenerateMap(level);
 
     if (static_cast<int>(botPos.size()) < numberBot)
@@ -259,7 +252,7 @@ engine::Routine GameManager::IESetEndCam(Ref<engine::Transform> target, bool act
     endCam->SetEnabled(active);
   }
   co_await engine::WaitForSeconds(3.f);
-  LogEvent(StringConst::Suffixed(StringConst::GAME_LOSE_LEVEL_, Prefs::SAVE_LEVEL()));
+  FirebaseLog::Send(StringConst::Suffixed(StringConst::GAME_LOSE_LEVEL_, Prefs::SAVE_LEVEL()));
   UIManager::Instance()->SetUIActive(UIType::LOSE, true);
 }
 
@@ -268,7 +261,7 @@ void GameManager::Victory(int multipleTime) { StartCoroutine(IEVictory(multipleT
 engine::Routine GameManager::IEVictory(int multipleTime) {
   ZorvSoundManager::Instance()->StopMusic();
   co_await engine::WaitForSeconds(1.f);
-  LogEvent(StringConst::Suffixed(StringConst::GAME_WIN_LEVEL_, Prefs::SAVE_LEVEL()));
+  FirebaseLog::Send(StringConst::Suffixed(StringConst::GAME_WIN_LEVEL_, Prefs::SAVE_LEVEL()));
   auto ui = UIManager::Instance();
   if (ui->winUI) ui->winUI->SetMultiple(multipleTime);
   ui->SetUIActive(UIType::GAME, false);

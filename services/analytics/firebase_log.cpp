@@ -9,6 +9,13 @@ void FirebaseLog::LogEvent(const std::string& content) {
   engine::Debug::Log(content);
 }
 
+void FirebaseLog::Send(const std::string& content) {
+  if (ins)
+    ins->LogEvent(content);
+  else
+    engine::Debug::LogWarning("Analytics: no logger in the scene for " + content);
+}
+
 void FirebaseLog::CheckDependencies() {
   sdk::AnalyticsSdk& analytics = sdk::AnalyticsSdk::Get();
   engine::Engine& engine = engine::Engine::Current();

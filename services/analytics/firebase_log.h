@@ -11,6 +11,8 @@ class FirebaseLog : public engine::Component {
   void Awake() override { ins = Self<FirebaseLog>(); }
   // One event named `content`, without parameters, then `content` in the debug log.
   void LogEvent(const std::string& content);
+  // LogEvent through `ins`; a scene without a logger gets a warning instead.
+  static void Send(const std::string& content);
 
   // Starts the analytics SDK's dependency check (part of the ads start-up). Its continuation,
   // on the SDK's worker thread, enables collection and, when the status is not available,
