@@ -41,6 +41,7 @@ class GameManager : public ZorvSingleton<GameManager> {
   engine::Ref<Map> map;
   engine::Ref<engine::VirtualCamera> gameCam;
   engine::Ref<AnimalManager> animalManager;
+  engine::Ref<ItemPoolManager> coinPool;
   engine::Ref<engine::GameObject> SpeedTrailGO;
   std::string daySkybox = "SkyDay";
   std::string nightSkybox = "SkyNight";
@@ -87,6 +88,10 @@ class GameManager : public ZorvSingleton<GameManager> {
   void TimeSpin();
   void OnCoinBonusMap(std::any data);
 
+  // Lays `count` pooled coins in a ring around `point`; each flies a short arc and can be
+  // picked up once it lands.
+  void SpawnCoinFrom(glm::vec3 point, int count);
+
  private:
   engine::Routine IEWaitForSeconds(std::function<void()> OnComplete, int time, bool splitTime, int step,
                                    std::function<void(int)> OnUpdate);
@@ -104,4 +109,11 @@ class GameManager : public ZorvSingleton<GameManager> {
   engine::RoutineHandle corShowTeabreak;
   engine::RoutineHandle corCountTimeSpin;
   int countCoinCollectedBonusMap = 0;
+
+  // The coin ring.
+  float startRadius = 0.f;  // degrees, drawn per ring
+  float radius = 1.f;
+  float height = 1.5f;
+  float moveTime = 0.5f;
+  float coinGroundHeight = 0.22f;
 };
