@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/loading.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
@@ -10,6 +11,8 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_tree.h"
+#include "platform/sdk/ads/ads_sdk.h"
+#include "screens/game_ui.h"
 #include "screens/ui_manager.h"
 
 namespace game {
@@ -26,23 +29,44 @@ bool HeadlessPlayer::Reachable(const engine::Button& button) {
   return false;
 }
 
-HeadlessPlayer::Choice HeadlessPlayer::Choose(UIManager& ui, bool raceStarted) {
+HeadlessPlayer::Choice HeadlessPlayer::Choose(UIManager& ui, const Situation& seen) {
   std::vector<Choice> wanted;
   // Popups first: a person closes what opened over the game.
   for (const auto& panel : {ui.popupNoInternet, ui.tutUI, ui.popupNew, ui.popupRate, ui.popupSetting, ui.skinUI,
                             ui.popupShop, Ref<BasePanel>(ui.spinUI)})
     if (panel) wanted.push_back({panel->closeButton, std::string("close on the ") + UITypeName(panel->uiType)});
-  if (ui.popupDaily && !raceStarted) wanted.push_back({ui.popupDaily->backButton, "back on the daily reward"});
+  if (ui.popupDaily && !seen.raceStarted) wanted.push_back({ui.popupDaily->backButton, "back on the daily reward"});
   if (ui.popupGift) {
     wanted.push_back({ui.popupGift->continue2Button, "continue on the gift"});
     wanted.push_back({ui.popupGift->continue1Button, "continue on the gift"});
   }
-  if (ui.winUI) wanted.push_back({ui.winUI->continueButton, "continue on the win screen"});
-  if (ui.loseUI) wanted.push_back({ui.loseUI->continueButton, "continue on the lose screen"});
+  const bool takeAd = seen.watchAds && !seen.adGivenUp;
+  if (ui.winUI) {
+    if (takeAd) wanted.push_back({ui.winUI->adsButton, "the ad button on the win screen"});
+    wanted.push_back({ui.winUI->continueButton, "continue on the win screen"});
+  }
+  if (ui.loseUI) {
+    if (takeAd) wanted.push_back({ui.loseUI->adsButton, "the ad button on the lose screen"});
+    wanted.push_back({ui.loseUI->continueButton, "continue on the lose screen"});
+  }
   if (ui.startUI) wanted.push_back({ui.startUI->tapToStartButton, "Start"});
+  if (ui.gameUI && seen.racing >= 0) {
+    const Ref<engine::Button> buttons[3] = {ui.gameUI->iceButton, ui.gameUI->superBallButton, ui.gameUI->speedButton};
+    for (size_t i = 0; i < 3; ++i) {
+      if (seen.boosterUsed[i] || seen.racing < kBoosterAfter[i]) continue;
+      const bool inStock = GameUI::Boosters()[i].stock() > 0;
+      if (!inStock && !seen.watchAds) continue;
+      wanted.push_back({buttons[i], std::string(BoosterName(i)) + (inStock ? "" : " (for an ad)")});
+    }
+  }
   for (auto& choice : wanted)
     if (choice.button && Reachable(*choice.button)) return choice;
   return {};
+}
+
+const char* HeadlessPlayer::BoosterName(size_t index) {
+  static const char* names[3] = {"Blizzard", "Super Ball", "Super Speed"};
+  return index < 3 ? names[index] : "a booster";
 }
 
 void HeadlessPlayer::Look() {
@@ -50,10 +74,27 @@ void HeadlessPlayer::Look() {
   const int loads = engine.scenes().loadCount();
   if (loads != scenesSeen_) {
     scenesSeen_ = loads;
-    raceStarted_ = false;
+    seen_ = Situation{};
+    seen_.watchAds = watchAds_;
+    playingSince_ = -1;
+    adTappedAt_ = -1;
     looking_.clear();
   }
   if (engine.scenes().activeSceneName() != "Game" || !UIManager::HasInstance()) return;
+  const double now = engine.unscaledTime();
+  if (auto* ads = sdk::AdsSdk::Find(); ads && ads->showingFullScreen()) {
+    // Watching an ad; the wait for an ad that never came counts from its close.
+    if (adTappedAt_ >= 0) adTappedAt_ = now;
+    return;
+  }
+  if (adTappedAt_ >= 0 && now - adTappedAt_ > kNoAdSeconds) seen_.adGivenUp = true;
+  if (GameManager::HasInstance() && GameManager::Instance()->IsPlaying()) {
+    if (playingSince_ < 0) playingSince_ = engine.time();
+    seen_.racing = engine.time() - playingSince_;
+  } else {
+    seen_.racing = -1;
+  }
+
   auto& input = engine::UiInput::Current();
   if (input.pendingFrames() > 0) return;  // a tap is on its way
   if (Loading::HasInstance()) {
@@ -61,13 +102,13 @@ void HeadlessPlayer::Look() {
     if (loading->loadingObject && loading->loadingObject->activeInHierarchy()) return;  // waiting for the reload
   }
 
-  const Choice choice = Choose(*UIManager::Instance(), raceStarted_);
+  auto ui = UIManager::Instance();
+  const Choice choice = Choose(*ui, seen_);
   if (!choice.button) {
     looking_.clear();
     return;
   }
   const std::string path = engine::ui::PathOf(choice.button->gameObject());
-  const double now = engine.unscaledTime();
   if (path != looking_) {
     looking_ = path;
     lookingSince_ = now;
@@ -77,8 +118,15 @@ void HeadlessPlayer::Look() {
   lastTap_ = now;
   engine::Debug::Log("Player: taps " + choice.what);
   input.TapPath(path);
-  auto ui = UIManager::Instance();
-  if (ui->startUI && choice.button == ui->startUI->tapToStartButton) raceStarted_ = true;
+  if (ui->startUI && choice.button == ui->startUI->tapToStartButton) seen_.raceStarted = true;
+  if ((ui->winUI && choice.button == ui->winUI->adsButton) || (ui->loseUI && choice.button == ui->loseUI->adsButton))
+    adTappedAt_ = now;
+  if (ui->gameUI) {
+    const Ref<engine::Button> buttons[3] = {ui->gameUI->iceButton, ui->gameUI->superBallButton,
+                                            ui->gameUI->speedButton};
+    for (size_t i = 0; i < 3; ++i)
+      if (choice.button == buttons[i]) seen_.boosterUsed[i] = true;
+  }
   (void)mode_;
 }
 

@@ -2,9 +2,12 @@
 // The person holding the phone in headless runs: looks at the screen once per frame and
 // taps what a person would, through the same taps a finger makes, so whatever is drawn
 // over a button (a popup, the ad blocker, the loading screen) takes the tap instead.
-// Popups are closed, the home screen's start is tapped, and each end screen is left
-// through its plain continue button. (The race itself is steered by the autopilot
-// through the joystick.)
+// Popups are closed, the home screen's start is tapped, each booster on the HUD is used
+// once a race while it has stock, and each end screen is left through its plain continue
+// button. Asked to watch ads, the player also takes the rewarded offers: the end screens'
+// ad buttons (falling back to continue when no ad comes) and the boosters with no stock.
+// (The race itself is steered by the autopilot through the joystick.)
+#include <cstddef>
 #include <string>
 
 #include "app/game/play.h"
@@ -19,8 +22,11 @@ class HeadlessPlayer {
  public:
   static constexpr double kReactionSeconds = 0.5;  // a person takes a moment before tapping
   static constexpr double kRetrySeconds = 1.0;     // before tapping the same button again
+  static constexpr double kNoAdSeconds = 3.0;      // an ad button that brought nothing by then is given up
+  // Racing seconds after the start before each booster (Blizzard, Super Ball, Super Speed) is used.
+  static constexpr double kBoosterAfter[3] = {6.0, 3.0, 9.0};
 
-  explicit HeadlessPlayer(HumanMode mode) : mode_(mode) {}
+  explicit HeadlessPlayer(HumanMode mode, bool watchAds = false) : mode_(mode), watchAds_(watchAds) {}
   void Look();
 
   // The button the player would tap now, and what it is ("Start"), or none.
@@ -28,15 +34,26 @@ class HeadlessPlayer {
     engine::Ref<engine::Button> button;
     std::string what;
   };
-  // Once the race is started, a daily reward popup left open behind it is ignored.
-  static Choice Choose(UIManager& ui, bool raceStarted);
+  // What the player has seen in this scene, which the choice depends on.
+  struct Situation {
+    bool raceStarted = false;   // Start was tapped; a daily reward popup left behind is ignored
+    bool watchAds = false;
+    double racing = -1;         // game seconds since the race began playing, or -1
+    bool boosterUsed[3] = {};   // this race
+    bool adGivenUp = false;     // an end screen's ad button brought nothing
+  };
+  static Choice Choose(UIManager& ui, const Situation& seen);
   // The button is drawn on top at its centre, so a tap there reaches it.
   static bool Reachable(const engine::Button& button);
+  static const char* BoosterName(size_t index);  // in the HUD's order
 
  private:
   HumanMode mode_;
+  bool watchAds_;
   int scenesSeen_ = -1;
-  bool raceStarted_ = false;  // Start was tapped in this scene
+  Situation seen_;
+  double playingSince_ = -1;
+  double adTappedAt_ = -1;  // real seconds; an end screen's ad button was tapped
   std::string looking_;  // the path of the button being looked at
   double lookingSince_ = 0;
   double lastTap_ = -1e9;

@@ -15,13 +15,16 @@
 #include "app/game/headless_player.h"
 #include "app/game/scenes.h"
 #include "foundation/prefs/prefs.h"
+#include "gameplay/flow/game_manager.h"
 #include "platform/engine/app/application.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/localization/system_language.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/prefs/player_prefs.h"
 #include "platform/engine/scene/scene_manager.h"
+#include "platform/sdk/ads/ads_sdk.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
+#include "screens/ui_manager.h"
 
 namespace game {
 
@@ -45,6 +48,33 @@ nlohmann::ordered_json EventJson(const sdk::AnalyticsEvent& e) {
 }
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The bonus level's win screen is up.
+bool BonusLevelEnded() {
+  if (!GameManager::HasInstance() || !GameManager::Instance()->isBonusMap || !UIManager::HasInstance()) return false;
+  auto win = UIManager::Instance()->winUI;
+  return win && win->FromBonus && win->gameObject().activeInHierarchy();
+}
+
+// The account tells what the viewer sees of the full-screen ads.
+void FollowAds(sdk::AdsSdk& ads, std::ostream& out, engine::Engine& engine) {
+  const void* owner = &out;
+  for (const sdk::AdFormat format : {sdk::AdFormat::Interstitial, sdk::AdFormat::Rewarded}) {
+    const std::string kind = sdk::AdFormatName(format);
+    auto& events = ads.events(format);
+    auto say = [&out, &engine](const std::string& line) { out << Stamp(engine.time()) << "  Ad: " << line << "\n"; };
+    events.displayed.Add([say, kind](const std::string&, const sdk::AdInfo& ad) {
+      say(kind + " on screen (" + ad.networkName + ")");
+    }, owner);
+    events.hidden.Add([say, kind](const std::string&, const sdk::AdInfo&) { say(kind + " closed"); }, owner);
+    events.displayFailed.Add([say, kind](const std::string&, const sdk::AdError& e, const sdk::AdInfo&) {
+      say(kind + " failed to show (" + e.message + ")");
+    }, owner);
+    events.rewardReceived.Add([say](const std::string&, const sdk::AdReward&, const sdk::AdInfo&) {
+      say("reward earned");
+    }, owner);
+  }
+}
 
 }  // namespace
 
@@ -82,7 +112,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     });
   }
 
-  int won = 0, lost = 0;
+  int won = 0, lost = 0, bonus = 0;
+  int bonusCountedAt = -1;
   double lastFinish = -1;
   int loadsAtFinish = 0;
   sdk::AnalyticsSdk::Get().SetSink([&](const sdk::AnalyticsEvent& e) {
@@ -95,10 +126,14 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     }
   });
 
+  auto& ads = sdk::AdsSdk::Get();
+  if (!options.ads.empty() && !ads.SetProfile(options.ads)) return 1;
+  if (!options.quiet) FollowAds(ads, out, engine);
+
   RegisterScenes();
   if (!engine.scenes().LoadFirst("Startup")) return 1;
 
-  HeadlessPlayer person(options.human);
+  HeadlessPlayer person(options.human, options.watchAds);
   Autopilot pilot(options.human);
   const double maxGame = options.maxSeconds ? *options.maxSeconds : 240.0 * options.levels;
   const double maxReal = maxGame * 4 + 60;  // pauses stop game time; this bounds the run anyway
@@ -106,17 +141,25 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
   // over the end screen can hold the player's tap for a while, so allow for it.
   constexpr double kAfterLastRace = 60.0;
   while (engine.time() < maxGame && engine.unscaledTime() < maxReal && !engine.quitting()) {
-    if (won + lost >= options.levels &&
+    if (won + lost + bonus >= options.levels &&
         (engine.scenes().loadCount() > loadsAtFinish || engine.time() - lastFinish >= kAfterLastRace))
       break;
     person.Look();
     pilot.Drive();
     engine.Frame();
+    if (BonusLevelEnded() && engine.scenes().loadCount() != bonusCountedAt) {
+      // The bonus level logs no level events; its win screen ends it.
+      bonusCountedAt = engine.scenes().loadCount();
+      ++bonus;
+      lastFinish = engine.time();
+      loadsAtFinish = bonusCountedAt;
+    }
   }
   engine.Quit();
 
-  const int played = won + lost;
-  out << "Summary: levels played " << played << ", won " << won << ", lost " << lost << ", coins "
+  const int played = won + lost + bonus;
+  if (bonus > 0) out << "Bonus levels played: " << bonus << "\n";
+  out << "Summary: levels played " << played << ", won " << won + bonus << ", lost " << lost << ", coins "
       << Prefs::SAVE_MONEY() << ", stored level " << Prefs::SAVE_LEVEL() << "\n";
   return 0;
 }

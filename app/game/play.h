@@ -19,6 +19,8 @@ struct PlayOptions {
   std::optional<double> maxSeconds;
   bool quiet = false;
   std::optional<int64_t> startTime;  // wall clock at start, unix seconds
+  std::string ads;         // network profile of the ads stand-in; empty: the settings' own
+  bool watchAds = false;   // take the rewarded offers
 };
 
 struct ParseResult {

@@ -61,6 +61,12 @@ Options:
                       or to standard output with -
   --max-seconds T     stop after T seconds of game time (default 240 per level)
   --start-time UNIX   the wall clock at start, in unix seconds (default: now)
+  --ads PROFILE       how the simulated ad network answers: fill (every ad loads
+                      and is watched to the end), none (no ad ever loads) or flaky
+                      (some loads and shows fail, some viewers close early);
+                      default: the profile named in content/settings/ads.json
+  --watch-ads         take the rewarded offers: the end screens' ad buttons and the
+                      boosters with no stock left (default: never)
   --quiet             print only the closing summary
   --help              show this text
 )";
@@ -85,6 +91,15 @@ ParseResult ParsePlayArguments(const std::vector<std::string>& args) {
       return result;
     } else if (a == "--quiet") {
       o.quiet = true;
+    } else if (a == "--watch-ads") {
+      o.watchAds = true;
+    } else if (a == "--ads") {
+      if (!value(v)) return result;
+      if (v != "fill" && v != "none" && v != "flaky") {
+        result.error = "--ads is fill, none or flaky, got '" + v + "'";
+        return result;
+      }
+      o.ads = v;
     } else if (a == "--levels") {
       long long n = 0;
       if (!value(v)) return result;

@@ -31,6 +31,9 @@ TEST(PlayArguments, GoodAndBadArguments) {
       {{"--max-seconds", "nan"}, false, "--max-seconds"},
       {{"--events"}, false, "needs a value"},
       {{"--colour"}, false, "unknown option"},
+      {{"--ads", "none", "--watch-ads"}, true, ""},
+      {{"--ads", "always"}, false, "--ads"},
+      {{"--ads"}, false, "needs a value"},
   };
   for (const auto& c : cases) {
     auto r = game::ParsePlayArguments(c.args);
@@ -45,6 +48,12 @@ TEST(PlayArguments, GoodAndBadArguments) {
   EXPECT_EQ(r.options->levels, 2);
   EXPECT_EQ(*r.options->seed, 7u);
   EXPECT_EQ(r.options->human, game::HumanMode::Idle);
+  EXPECT_TRUE(r.options->ads.empty());
+  EXPECT_FALSE(r.options->watchAds);
+  auto ads = game::ParsePlayArguments({"--ads", "flaky", "--watch-ads"});
+  ASSERT_TRUE(ads.options);
+  EXPECT_EQ(ads.options->ads, "flaky");
+  EXPECT_TRUE(ads.options->watchAds);
   EXPECT_TRUE(game::ParsePlayArguments({"--help"}).help);
 }
 
