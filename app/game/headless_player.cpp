@@ -119,8 +119,9 @@ void HeadlessPlayer::Look() {
   engine::Debug::Log("Player: taps " + choice.what);
   input.TapPath(path);
   if (ui->startUI && choice.button == ui->startUI->tapToStartButton) seen_.raceStarted = true;
-  if ((ui->winUI && choice.button == ui->winUI->adsButton) || (ui->loseUI && choice.button == ui->loseUI->adsButton))
-    adTappedAt_ = now;
+  const bool adButton =
+      (ui->winUI && choice.button == ui->winUI->adsButton) || (ui->loseUI && choice.button == ui->loseUI->adsButton);
+  if (adButton && adTappedAt_ < 0) adTappedAt_ = now;
   if (ui->gameUI) {
     const Ref<engine::Button> buttons[3] = {ui->gameUI->iceButton, ui->gameUI->superBallButton,
                                             ui->gameUI->speedButton};

@@ -45,7 +45,7 @@ class Loop : public ::testing::Test {
   // Plays until `races` races have ended and paid out; each race is won with the
   // multiplier given, or lost to a bot (0). Gives false when it ran out of time.
   bool Play(const std::vector<int>& results, double maxRealSeconds, const std::function<void()>& everyFrame = {}) {
-    game::HeadlessPlayer person(game::HumanMode::Autopilot);
+    game::HeadlessPlayer person(game::HumanMode::Autopilot, watchAds_);
     size_t ended = 0;
     int loadsAtEnd = -1;
     double playingSince = -1;
@@ -61,7 +61,7 @@ class Loop : public ::testing::Test {
         continue;
       }
       if (playingSince < 0) playingSince = engine_->time();
-      if (engine_->time() - playingSince < 2.0) continue;
+      if (engine_->time() - playingSince < raceSeconds_) continue;
       // The finish line: the race stops and someone has won.
       const int multiplier = results[ended++];
       gm->SetIsPlaying(false);
@@ -83,6 +83,8 @@ class Loop : public ::testing::Test {
     return std::string::npos;
   }
 
+  bool watchAds_ = false;
+  double raceSeconds_ = 2.0;  // of play before the race is ended
   std::shared_ptr<engine::MemoryPrefsStorage> store_ = std::make_shared<engine::MemoryPrefsStorage>();
   std::unique_ptr<engine::Engine> engine_;
   sdk::ScriptedAds* ads_ = nullptr;
@@ -144,6 +146,60 @@ TEST_F(Loop, AnInterstitialOverTheWinScreenHoldsThePlayersTapUntilItCloses) {
   ASSERT_NE(tap, std::string::npos);
   EXPECT_GT(tap, Find("Show Inter"));
   EXPECT_EQ(Prefs::SAVE_MONEY(), 200);
+}
+
+TEST_F(Loop, BoostersInStockAreUsedOnceARaceAndAnEmptyOneOnlyForAnAd) {
+  Prefs::SAVE_LEVEL(6);  // every booster unlocked
+  Prefs::SAVE_ICE(1);
+  Prefs::SAVE_SUPER_BALL(2);
+  Prefs::SAVE_SPEED(0);
+  raceSeconds_ = 12.0;
+  ASSERT_TRUE(Play({2}, 200.0));
+  EXPECT_NE(Find("Player: taps Blizzard"), std::string::npos);
+  EXPECT_NE(Find("Player: taps Super Ball"), std::string::npos);
+  EXPECT_EQ(Find("Player: taps Super Speed"), std::string::npos);
+  const size_t ball = Find("Player: taps Super Ball");
+  EXPECT_EQ(Find("Player: taps Super Ball", ball + 1), std::string::npos);  // once a race
+  EXPECT_EQ(Prefs::SAVE_ICE(), 0);
+  EXPECT_EQ(Prefs::SAVE_SUPER_BALL(), 1);
+}
+
+TEST_F(Loop, WatchingAdsTheEmptyBoosterIsTappedForAnAd) {
+  Prefs::SAVE_LEVEL(6);
+  Prefs::SAVE_SPEED(0);
+  watchAds_ = true;
+  raceSeconds_ = 12.0;
+  ASSERT_TRUE(Play({2}, 200.0));
+  EXPECT_NE(Find("Player: taps Super Speed (for an ad)"), std::string::npos);
+}
+
+TEST_F(Loop, WatchingAdsTheEndScreensAdButtonIsTakenAndGivenUpWhenNoAdComes) {
+  watchAds_ = true;
+  ASSERT_TRUE(Play({0}, 120.0));  // no rewarded ad is ever ready
+  const size_t ad = Find("Player: taps the ad button on the lose screen");
+  ASSERT_NE(ad, std::string::npos);
+  EXPECT_NE(Find("Player: taps continue on the lose screen", ad), std::string::npos);
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 50);
+}
+
+TEST_F(Loop, WatchingAdsTheRewardOfTheWinScreensAdIsPaid) {
+  Prefs::SAVE_GIFT_ID(-1);
+  watchAds_ = true;
+  bool loaded = false, shown = false;
+  ASSERT_TRUE(Play({2}, 120.0, [&] {
+    if (!UIManager::HasInstance() || !ManagerAds::ins) return;
+    if (!loaded) {
+      loaded = true;
+      ads_->Loaded(sdk::AdFormat::Rewarded);
+    }
+    if (!shown && sdk::AdsSdk::Get().ShowCount(sdk::AdFormat::Rewarded) > 0) {
+      shown = true;
+      ads_->Displayed(sdk::AdFormat::Rewarded).Reward().Hidden(sdk::AdFormat::Rewarded);
+    }
+  }));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Find("Player: taps continue on the win screen"), std::string::npos);
+  EXPECT_GT(Prefs::SAVE_MONEY(), 200);  // more than the plain reward
 }
 
 }  // namespace
