@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/coins/coin.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/map/lane.h"
 #include "gameplay/map/map_transition.h"
@@ -55,6 +56,7 @@ const char* Autopilot::PhaseName(Phase phase) {
     case Phase::Carried: return "letting go";
     case Phase::Back: return "going back for snow";
     case Phase::Finish: return "heading for the finish";
+    case Phase::Coins: return "collecting coins";
   }
   return "?";
 }
@@ -130,6 +132,26 @@ glm::vec3 Autopilot::Unstick(const glm::vec3& position, glm::vec3 direction, boo
   return direction;
 }
 
+void Autopilot::CollectCoins(const glm::vec3& position, bool grounded) {
+  Ref<Coin> nearest;
+  float best = 0.f;
+  for (const auto& coin : engine::FindObjectsOfType<Coin>()) {
+    auto box = coin->meshCollider();
+    if (!box || !box->enabled()) continue;  // still flying
+    const float d = glm::length(Flat(coin->transform().position() - position));
+    if (!nearest || d < best) {
+      nearest = coin;
+      best = d;
+    }
+  }
+  if (!nearest) {
+    Release();
+    return;
+  }
+  SetPhase(Phase::Coins, "");
+  Steer(Unstick(position, nearest->transform().position() - position, false, grounded));
+}
+
 void Autopilot::Drive() {
   if (mode_ == HumanMode::Idle) return;
   auto& engine = engine::Engine::Current();
@@ -166,6 +188,10 @@ void Autopilot::Drive() {
 
   const glm::vec3 position = human->transform().position();
   const bool grounded = movement->groundedPlayer;
+  if (gm->isBonusMap) {
+    CollectCoins(position, grounded);
+    return;
+  }
   if (auto under = BlockUnder(position)) block_ = under;
   if (!block_) {
     Steer({0.f, 0.f, 1.f});  // off the blocks: keep going along the track

@@ -4,7 +4,8 @@
 // lane on the block ahead, his ball's size and whether he can move. It rolls on the block
 // to grow the ball (to full size before a melting bridge), walks to the lane's entry and
 // pushes through, lets go while a ride carries him, goes back for snow when the ball runs
-// out, heads for the finish on the last block and steps aside when it gets stuck.
+// out, heads for the finish on the last block and steps aside when it gets stuck. On the
+// bonus level it walks from coin to coin, the nearest first.
 // In idle mode it never touches the stick.
 #include <string>
 
@@ -20,7 +21,7 @@ namespace game {
 
 class Autopilot {
  public:
-  enum class Phase { Waiting, Roll, ToEntry, Push, Carried, Back, Finish };
+  enum class Phase { Waiting, Roll, ToEntry, Push, Carried, Back, Finish, Coins };
 
   static constexpr float kArrive = 0.8f;         // close enough to a point
   static constexpr double kStuckCheck = 1.0;     // seconds between progress checks
@@ -42,6 +43,7 @@ class Autopilot {
   void Release();
   void SetPhase(Phase phase, const std::string& why);
   glm::vec3 RollPoint(const MapTransition& block, const glm::vec3& position, float limitZ);
+  void CollectCoins(const glm::vec3& position, bool grounded);
   glm::vec3 Unstick(const glm::vec3& position, glm::vec3 direction, bool rolling, bool grounded);
 
   HumanMode mode_;

@@ -4,6 +4,7 @@
 #include "foundation/localization/localize_manager.h"
 #include "foundation/sound/zorv_sound_manager.h"
 #include "gameplay/camera/lock_camera_y.h"
+#include "gameplay/coins/coin_template.h"
 #include "gameplay/creatures/animal_manager.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/loading.h"
@@ -107,6 +108,7 @@ void BuildGame() {
   gm->map = mapObject->AddComponent<Map>();
   auto animals = Make("AnimalManager");
   gm->animalManager = animals->AddComponent<AnimalManager>();
+  gm->coinPool = coins::BuildCoinPool();  // the coins that burst out of tame animals
 
   // The human, the bot template, skins, racer colours and flags.
   auto human = BuildRacers(*gm);

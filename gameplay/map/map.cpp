@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "gameplay/coins/coin_kinds.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/lanes/lane_kinds.h"
 #include "gameplay/map/block_ids.h"
@@ -50,6 +51,7 @@ const MapData& Map::LevelData() {
 
 void Map::EnsureTemplates() {
   RegisterLaneKinds();  // the lanes' rides, before any block is built
+  RegisterCoinKinds();
   if (listMapObject.empty()) listMapObject = LoadBlockTemplates();
 }
 

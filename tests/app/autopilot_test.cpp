@@ -119,7 +119,7 @@ TEST(AutopilotPlay, ASeededRunShowsRacersRollingAndBotsDepartingTheSameEveryTime
   std::filesystem::create_directories(dir);
   game::PlayOptions o;
   o.levels = 1;
-  o.seed = 5;
+  o.seed = 7;
   o.prefsPath = (dir / "prefs.json").string();
   o.maxSeconds = 25;
   o.startTime = 1798761600;
