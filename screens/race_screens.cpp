@@ -4,6 +4,7 @@
 #include "platform/engine/core/layers.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/ui/ui.h"
+#include "screens/tut_ui.h"
 
 namespace screens {
 
@@ -365,7 +366,7 @@ Ref<UIManager> BuildRaceScreens(const std::vector<std::string>& flags, const std
   ui->popupNew = MakePopup("PopupNew", canvas, UIType::NEW, "NEW BOOSTER");
   ui->popupRate = MakePopup("PopupRate", canvas, UIType::RATE, "RATE US");
   ui->popupSetting = MakePopup("PopupSetting", canvas, UIType::SETTING, "SETTINGS");
-  ui->tutUI = MakePopup("TutUI", canvas, UIType::TUTORIAL, "BOOSTERS");
+  ui->tutUI = MakePopup<TutUI>("TutUI", canvas, UIType::TUTORIAL, "BOOSTERS");
   ui->popupAds = MakePopup("PopupAds", canvas, UIType::ADS, "AD BREAK", false);
   ui->popupNoInternet = MakePopup("PopupNoInternet", canvas, UIType::NO_INTERNET, "NO INTERNET");
   ui->flyMoney = BuildCoinFlight(canvas);

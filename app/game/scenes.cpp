@@ -13,6 +13,7 @@
 #include "platform/engine/core/layers.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
+#include "platform/engine/particles/particle_system.h"
 #include "platform/engine/scene/scene_manager.h"
 #include "platform/engine/ui/ui.h"
 #include "screens/race_screens.h"
@@ -132,6 +133,18 @@ void BuildGame() {
   eye->transform().SetPosition({0.f, 8.f, -10.f});
   eye->transform().LookAt({0.f, 0.f, 6.f});
   eye->AddComponent<engine::Camera>();
+
+  // The Blizzard's snowfall before the eye, as long as the bots stay frozen.
+  auto snow = Make("SnowFx", &eye->transform());
+  snow->transform().SetLocalPosition({0.f, 4.f, 8.f});
+  auto snowFx = snow->AddComponent<engine::ParticleSystem>();
+  snowFx->playOnAwake = false;
+  snowFx->looping = false;
+  snowFx->duration = 5.f;
+  snowFx->rateOverTime = 60.f;
+  snowFx->startLifetime = 2.f;
+  snowFx->startSpeed = 2.f;
+  gm->snowFx = snowFx;
 
   screens::BuildRaceScreens(gm->listFlag, gm->listSkinData);
 }

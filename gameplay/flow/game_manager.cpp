@@ -13,6 +13,7 @@
 #include "platform/engine/localization/localization.h"
 #include "platform/engine/log/debug_log.h"
 #include "screens/ui_manager.h"
+#include "services/ads/guarded.h"
 #include "services/ads/manager_ads.h"
 #include "services/analytics/firebase_log.h"
 
@@ -151,13 +152,11 @@ void GameManager::CountDownEnd() {
   ZorvSoundManager::Instance()->PlayMusic(StringConst::SOUND_BGM);
   const int level = Prefs::SAVE_LEVEL();
   const int booster = BoosterIntroducedOn(level);
-  if (!Prefs::SAVE_BONUS_MAP() && booster >= 0 && !Prefs::GET_SAVE_TUT_ITEM_(booster)) {
-    // The booster tutorial opens with the boosters' own code.
-  }
+  if (!Prefs::SAVE_BONUS_MAP() && booster >= 0 && !Prefs::GET_SAVE_TUT_ITEM_(booster)) StartCoroutine(IEShowTut());
   auto ui = UIManager::Instance();
   if (Prefs::SAVE_BONUS_MAP()) {
     Prefs::SAVE_BONUS_MAP(false);
-    // The bonus clock comes with the bonus level's code.
+    StartCoroutine(IECountdownBonus());
   } else {
     if (ui->gameUI) ui->gameUI->SetActiveBooster(true);
     ui->SetActiveTimerText(false);
@@ -196,39 +195,14 @@ engine::Routine GameManager::IEWaitForSeconds(std::function<void()> OnComplete, 
 void GameManager::SetIsPlaying(bool value) {
   _isPlaying = value;
   if (value) {
-    if (ManagerAds::ins) {
-      Ref<GameManager> self = Self<GameManager>();
-      ManagerAds::ins->OnInterstitialClosed = [self] {
-        if (self) self->ShowTeabreak();
-      };
-    }
-    corShowTeabreak = StartCoroutine(IEShowTeabreak());
+    // The ads manager outlives the race scene: the listener does nothing once this race is gone.
+    if (ManagerAds::ins) ManagerAds::ins->OnInterstitialClosed = Guarded(*this, [this] { ShowTeabreak(); });
+    ShowTeabreak();
   } else if (corShowTeabreak) {
     StopCoroutine(corShowTeabreak);
     corShowTeabreak = {};
   }
 }
-
-void GameManager::ShowTeabreak() {
-  if (!IsPlaying()) return;
-  StopCoroutine(corShowTeabreak);
-  corShowTeabreak = StartCoroutine(IEShowTeabreak());
-}
-
-engine::Routine GameManager::IEShowTeabreak() {
-  // The ad break's count comes with the ads; until then it only waits.
-  auto forever = [] { return true; };
-  co_await engine::WaitWhile(forever);
-}
-
-void GameManager::TimeSpin() {}
-
-void GameManager::UseBooster(BoosterType boosterType) {
-  // The boosters' effects on the racers come with the boosters' own code.
-  Debug::Log("Booster " + std::to_string(static_cast<int>(boosterType)) + " used");
-}
-
-void GameManager::OnCoinBonusMap(std::any) { ++countCoinCollectedBonusMap; }
 
 // ---- finish ----
 

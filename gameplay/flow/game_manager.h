@@ -1,7 +1,9 @@
 #pragma once
 // One race per load of the race scene: builds the level, creates and dresses the
 // racers, runs the countdown, drives the racers while the race plays, and runs the
-// win and lose sequences after the finish.
+// win and lose sequences after the finish. Also the boosters, the ad break, the bonus
+// level's clock, the tutorial's opening, the free-spin cooldown and the draws of the
+// lucky wheel (game_manager_boosters.cpp).
 #include <any>
 #include <functional>
 #include <map>
@@ -20,6 +22,10 @@ class Map;
 class AnimalManager;
 class ItemPoolManager;
 class LockCameraY;
+
+namespace engine {
+class ParticleSystem;
+}
 
 struct SkinData {
   int ID = 0;
@@ -47,6 +53,7 @@ class GameManager : public ZorvSingleton<GameManager> {
   std::string nightSkybox = "SkyNight";
   std::vector<engine::Ref<engine::Transform>> botPos;
   engine::Prefab botPrefab;
+  engine::Ref<engine::ParticleSystem> snowFx;  // the Blizzard's snowfall
   engine::Ref<engine::VirtualCamera> endCam;
   engine::Ref<Player> player;
   engine::Ref<LockCameraY> extension;
@@ -82,11 +89,27 @@ class GameManager : public ZorvSingleton<GameManager> {
   void SetActiveFlags(bool active);
   void SetSkyBox(bool isDay);
 
-  // Neighbours of the boosters, ad break, bonus level and spin timer.
+  // Boosters, from the HUD and the home screen.
   void UseBooster(BoosterType boosterType);
+  // Starts a fresh ad-break count (replacing a running one); also after every closed
+  // interstitial, through the ads manager.
   void ShowTeabreak();
-  void TimeSpin();
+  // One coin collected on the bonus level; the 100th ends it.
   void OnCoinBonusMap(std::any data);
+
+  // The free-spin cooldown: begins the count from the stored seconds (clearing them
+  // while a free spin is left); one count runs at a time.
+  void TimeSpin();
+  engine::Routine IeCountTimeSpin();
+  void StopTimeSpin();
+  bool isCountingTimeSpin() const { return corCountTimeSpin.IsRunning(); }
+
+  // The weighted draw: an index into `allRate`, each chosen with its share of the total,
+  // or -1 when nothing can be drawn. The second form takes the draw, 0 to total - 1.
+  static int CustomRandom(const std::vector<int>& allRate);
+  static int CustomRandom(const std::vector<int>& allRate, int draw);
+  // Unlocks `number` random locked skins; gives the skin when one is claimed alone, else -1.
+  int ClaimSkin(int number);
 
   // Lays `count` pooled coins in a ring around `point`; each flies a short arc and can be
   // picked up once it lands.
@@ -99,7 +122,13 @@ class GameManager : public ZorvSingleton<GameManager> {
   engine::Routine IESetEndCam(engine::Ref<engine::Transform> target, bool active);
   engine::Routine IEVictory(int multipleTime);
   engine::Routine IEShowTeabreak();
+  engine::Routine IECountdownBonus();
+  engine::Routine IEShowPopupAfterBonus();
+  engine::Routine IEShowTut();
+  engine::Routine IEFreeze();
   void CountDownEnd();
+  // The bonus level's end, by the clock or by the 100th coin; false when it already ended.
+  bool EndBonusLevel();
 
   std::map<int, std::vector<int>> _mapData;
   std::vector<engine::Ref<Player>> _listPlayer;
@@ -109,6 +138,7 @@ class GameManager : public ZorvSingleton<GameManager> {
   engine::RoutineHandle corShowTeabreak;
   engine::RoutineHandle corCountTimeSpin;
   int countCoinCollectedBonusMap = 0;
+  bool bonusEnded_ = false;
 
   // The coin ring.
   float startRadius = 0.f;  // degrees, drawn per ring

@@ -188,7 +188,8 @@ TEST_F(RaceFlow, NameLabelsFaceTheCameraBeforeTheCountdownAndRacersUpdateOnlyWhi
 }
 
 TEST_F(RaceFlow, BotWinOpensLoseScreenFourSecondsAfterTheFinish) {
-  Open(2);
+  // The booster tutorial, seen before, does not pause this race.
+  Open(2, false, {}, [] { PlayerPrefs::SetInt("Save.Tut.Item.0", 1); });
   auto gm = GameManager::Instance();
   gm->CountDownStart();  // gives the racers their IDs
   engine_->RunFor(4.1);
