@@ -15,6 +15,7 @@
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/scene/scene_manager.h"
+#include "platform/sdk/ads/ads_sdk.h"
 
 using engine::Ref;
 
@@ -169,6 +170,11 @@ void Autopilot::Drive() {
   }
   auto gm = GameManager::Instance();
   auto human = gm->player;
+  auto* ads = sdk::AdsSdk::Find();
+  if (ads && ads->showingFullScreen()) {
+    Release();  // nobody steers under a full-screen ad
+    return;
+  }
   if (!gm->IsPlaying() || !human) {
     Release();
     SetPhase(Phase::Waiting, "");

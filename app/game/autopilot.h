@@ -6,7 +6,7 @@
 // pushes through, lets go while a ride carries him, goes back for snow when the ball runs
 // out, heads for the finish on the last block and steps aside when it gets stuck. On the
 // bonus level it walks from coin to coin, the nearest first.
-// In idle mode it never touches the stick.
+// Under a full-screen ad it lets go. In idle mode it never touches the stick.
 #include <string>
 
 #include <glm/glm.hpp>

@@ -198,6 +198,7 @@ engine::Routine GameManager::IEShowTeabreak() {
     co_await engine::WaitForSeconds(1.f);
     t -= 1.f;
     if (t <= kTeabreakWidgetFrom) {
+      if (t + 1.f > kTeabreakWidgetFrom) Debug::Log("Ad break: in " + std::to_string(static_cast<int>(t)) + " s");
       ui->SetActiveTeabreak(true);
       ui->SetTeabreakTime(std::max(t, 0.f));
     }
@@ -205,6 +206,7 @@ engine::Routine GameManager::IEShowTeabreak() {
   ui->SetActiveTeabreak(false);
 
   if (!ManagerAds::ins || !ManagerAds::ins->IsInterstitialReady()) {
+    Debug::Log("Ad break: no interstitial ready; counting again");
     ShowTeabreak();  // a fresh count of the full length
     co_return;
   }

@@ -99,4 +99,63 @@ TEST(PlayRun, LevelStartIsReportedOnlyOnTheFirstRunOverTheSamePreferences) {
   std::filesystem::remove_all(dir);
 }
 
+// A run over a preferences file that starts at the given level.
+struct LevelRun {
+  explicit LevelRun(const std::string& name, int level) {
+    dir = std::filesystem::temp_directory_path() / ("frostroll-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    o.prefsPath = (dir / "prefs.json").string();
+    o.eventsPath = (dir / "events.jsonl").string();
+    o.startTime = 1798761600;
+    std::ofstream(o.prefsPath) << "{\"int\": {\"Level\": " << level << "}}";
+  }
+  ~LevelRun() { std::filesystem::remove_all(dir); }
+  std::string Play() {
+    std::ostringstream out;
+    EXPECT_EQ(game::RunPlay(o, out), 0);
+    return out.str();
+  }
+  size_t Count(const std::string& name) const {
+    size_t n = 0;
+    for (const auto& e : EventNames(o.eventsPath)) n += e == name ? 1 : 0;
+    return n;
+  }
+  std::filesystem::path dir;
+  game::PlayOptions o;
+};
+
+TEST(PlayRun, AWonFifthLevelIsFollowedByTheBonusLevelWithAdsShownAndTaken) {
+  LevelRun run("bonus", 5);
+  run.o.levels = 2;
+  run.o.seed = 2;
+  run.o.ads = "fill";
+  run.o.watchAds = true;
+  const std::string account = run.Play();
+  EXPECT_EQ(run.Count("PLAY_LEVEL_LEVEL_5"), 1u);
+  EXPECT_EQ(run.Count("GAME_WIN_LEVEL_5"), 1u);
+  EXPECT_GE(run.Count("SHOW_INTER"), 1u);
+  EXPECT_GE(run.Count("SHOW_REWARDED"), 1u);
+  for (const char* line : {"Ad break: in 5 s", "Ad: interstitial on screen", "Ad: rewarded on screen",
+                           "Ad: reward earned", "Track: bonus level", "Bonus level: ended",
+                           "Win: bonus level done, level stays 6", "Bonus levels played: 1",
+                           "Summary: levels played 2, won 2, lost 0"})
+    EXPECT_NE(account.find(line), std::string::npos) << line;
+  // The bonus level's clock or its hundredth coin ends it before the win screen.
+  EXPECT_LT(account.find("Race: playing", account.find("Track: bonus level")), account.find("Bonus level: ended"));
+}
+
+TEST(PlayRun, WithNoAdNetworkNothingIsShownAndEveryScreenStillLeadsOn) {
+  LevelRun run("noads", 5);
+  run.o.levels = 1;
+  run.o.seed = 2;
+  run.o.ads = "none";
+  run.o.watchAds = true;
+  const std::string account = run.Play();
+  EXPECT_EQ(account.find("Ad: "), std::string::npos);
+  EXPECT_EQ(run.Count("SHOW_INTER"), 0u);
+  EXPECT_EQ(run.Count("SHOW_REWARDED"), 0u);
+  EXPECT_NE(account.find("Summary: levels played 1"), std::string::npos);
+  EXPECT_NE(account.find("Player: taps continue on the"), std::string::npos);  // the ad button brought nothing
+}
+
 }  // namespace
