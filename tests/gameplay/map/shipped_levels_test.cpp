@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/lanes/lane_kinds.h"
+#include "gameplay/lanes/shrink_snow_bridge.h"
+#include "gameplay/map/block_builder.h"
 #include "gameplay/map/block_ids.h"
 #include "gameplay/map/map.h"
 #include "gameplay/map/map_block_controller.h"
+#include "gameplay/movement/bot_movement.h"
 #include "platform/engine/content/content_path.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/layers.h"
@@ -44,6 +48,9 @@ bool SegmentCrosses(const glm::vec3& a, const glm::vec3& b, const engine::GameOb
   return false;
 }
 
+// Wandering targets at least this far apart let a bot roll its ball back and forth.
+constexpr float kRollingRoom = 10.f;
+
 bool OnSurface(const glm::vec3& p) {
   engine::NavMeshHit hit;
   return engine::NavMesh::SamplePosition(p, hit, 0.2f, 1);
@@ -62,6 +69,30 @@ const MapTransition* BlockUnder(const glm::vec3& feet) {
     return nullptr;
   auto block = hit.collider->gameObject().GetComponent<MapTransition>();
   return block ? block.Get() : nullptr;
+}
+
+// Whether a bot standing here can walk to wandering targets at least `room` apart: the
+// targets are drawn around the centre of the block under it, as its movement draws them.
+// Without that room it rolls no snow there.
+bool HasRollingRoom(const glm::vec3& feet, float room) {
+  engine::RaycastHit ground;
+  if (!engine::Physics::Raycast(feet, {0, -1, 0}, ground, BotMovement::kBlockProbe,
+                                engine::LayerMask::GetMask({"SnowGround"}), engine::QueryTriggerInteraction::Ignore))
+    return false;
+  const glm::vec3 centre = ground.collider->transform().position();
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (float z = -BotMovement::kWanderZ; z <= BotMovement::kWanderZ; z += 0.5f)
+    for (float x = -BotMovement::kWanderX; x <= BotMovement::kWanderX; x += 2.f) {
+      engine::NavMeshHit hit;
+      const glm::vec3 candidate{centre.x + x, ground.point.y, centre.z + z};
+      if (!engine::NavMesh::SamplePosition(candidate, hit, BotMovement::kSampleRadius, BotMovement::kWanderAreaMask) ||
+          !Walkable(feet, hit.position))
+        continue;
+      lo = glm::min(lo, glm::vec2(hit.position.x, hit.position.z));
+      hi = glm::max(hi, glm::vec2(hit.position.x, hit.position.z));
+      if (glm::length(hi - lo) >= room) return true;
+    }
+  return false;
 }
 
 const Lane* LaneOf(const MapTransition& block, int id) {
@@ -161,9 +192,10 @@ void CheckLevel(const std::vector<std::string>& levels, int level) {
   ASSERT_EQ(blocks[end]->listBridge.size(), 1u);
   EXPECT_EQ(blocks[end]->listBridge[0]->ID, 0);
 
-  // Walking it: bots start on the surface, reach their lane's entry on the next block
-  // from where they stand (a start point, or the end of the lane they took), and their
-  // straight run from entry to end passes through their own lane's trigger.
+  // Walking it: bots start on the surface, can roll snow where they stand (a start
+  // point, or the end of the lane they took), reach their lane's entry on the next block
+  // from there, and their straight run from entry to end passes through their own
+  // lane's trigger.
   for (const auto& p : map->botStartPoints()) EXPECT_TRUE(OnSurface(p->position())) << p->gameObject().name();
   EXPECT_TRUE(OnSurface({0, 0, 0}));  // the human's start
   for (int id = 0; id < 5; ++id) {
@@ -177,6 +209,7 @@ void CheckLevel(const std::vector<std::string>& levels, int level) {
       const MapTransition* under = BlockUnder(at);
       ASSERT_NE(under, nullptr) << where;
       EXPECT_TRUE(under->nextTransition == blocks[i + 1]) << where << ": stands on " << under->gameObject().name();
+      EXPECT_TRUE(HasRollingRoom(at, kRollingRoom)) << where << ": no room to roll snow on " << under->gameObject().name();
       glm::vec3 entry, target;
       ASSERT_TRUE(next.GetTriggerPos(id, entry, target)) << where;
       EXPECT_TRUE(OnSurface(entry)) << where;
@@ -218,6 +251,41 @@ TEST(ShippedLevels, TheBonusLevelIsOneArenaWithAHundredCoinsAndMore) {
   auto look = arena.GetComponent<MapBlockController>();
   ASSERT_TRUE(look && look->back);
   EXPECT_TRUE(look->back->activeSelf());  // closed on every side
+}
+
+// The wall that rides with a bridge's growing end stops a racer while he still stands on
+// the deck, however fast he pushes (a boosted human outruns the growth).
+TEST(ShippedLevels, TheWallAtABridgesGrowingEndKeepsARacerOnTheDeck) {
+  constexpr float kBodyRadius = 0.35f;  // the racers' character controller
+  engine::Engine engine;
+  RegisterLaneKinds();
+  for (const auto& t : LoadBlockTemplates()) {
+    auto block = engine::Instantiate(t.prefab);
+    ASSERT_TRUE(block);
+    int lanes = 0;
+    block->ForEachInTree([&](engine::GameObject& o) {
+      auto bridge = o.GetComponent<ShrinkSnowBridge>();
+      if (!bridge || !bridge->triggerPosRef || !bridge->mainBridge || !bridge->trigger) return;
+      auto blocker = bridge->trigger->transform().Find("Blocker");
+      ASSERT_TRUE(blocker) << t.name;
+      auto box = blocker->GetComponent<engine::BoxCollider>();
+      ASSERT_TRUE(box && !box->isTrigger) << t.name;
+      ++lanes;
+      for (const float v : {0.05f, 0.5f, 0.95f}) {
+        glm::vec3 scale = bridge->mainBridge->localScale();
+        scale.z = v;
+        bridge->mainBridge->SetLocalScale(scale);
+        bridge->trigger->transform().SetPosition(bridge->triggerPosRef->position());  // as the growth moves it
+        const float deckEnd = bridge->triggerPosRef->position().z;
+        const float wallBack = blocker->TransformPoint(box->center - glm::vec3(0, 0, box->size.z / 2)).z;
+        EXPECT_LE(wallBack - deckEnd, kBodyRadius) << t.name << " at " << v;
+      }
+    });
+    if (t.ID == 8 || t.ID == 20) {
+      EXPECT_EQ(lanes, 5) << t.name;
+    }
+    engine::Destroy(block);
+  }
 }
 
 TEST(ShippedLevels, BlockFilesLoadCleanly) {
