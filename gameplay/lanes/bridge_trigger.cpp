@@ -108,24 +108,28 @@ void BridgeTrigger::SetOwnTrigger(bool trigger) {
   if (lockEnd) lockEnd->isTrigger = trigger;
 }
 
-void BridgeTrigger::AddForceToPlayer(float height) {
-  if (!player) return;
+float BridgeTrigger::TakeOff() {
   auto& link = RacerLink::Get();
   Player& p = *player;
   const float speed = JumpSpeed(p, racer::Read(link.GetMoveType, MoveType::Normal, p));
   racer::Call(link.SetCanMove, p, false);
   SetOwnTrigger(true);
   racer::Call(link.Jump, p, true);
-  const glm::vec3 p0 = p.transform().position();
+  return speed;
+}
+
+void BridgeTrigger::AddForceToPlayer(float height) {
+  if (!player) return;
+  const float speed = TakeOff();
+  const glm::vec3 p0 = player->transform().position();
   const glm::vec3 p2 = playerTarget ? playerTarget->position() : p0;
   const glm::vec3 p1 = (p0 + p2) * 0.5f + glm::vec3(0.f, height, 0.f);
-  const float duration = glm::length(p2 - p0) / speed;
-  racer::Call(link.ForceRun, p, true);
-  JumpAlong({p1, p2}, duration);
+  JumpAlong({p1, p2}, glm::length(p2 - p0) / speed);
 }
 
 void BridgeTrigger::JumpAlong(std::vector<glm::vec3> points, float duration) {
   if (!player) return;
+  racer::Call(RacerLink::Get().ForceRun, *player, true);
   if (!std::isfinite(duration) || duration < 0.f) duration = 0.f;
   auto self = Self<BridgeTrigger>();
   engine::tween::Path(player->transform(), std::move(points), duration)

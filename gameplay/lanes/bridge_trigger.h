@@ -56,6 +56,9 @@ class BridgeTrigger : public Entity {
  protected:
   engine::Ref<engine::Collider> OwnCollider() const;
   void SetOwnTrigger(bool trigger);
-  // Starts the jump tween through the given points; OnDone when it completes.
+  // The jump-off's start: the racer stops steering, the lane opens and he jumps. Gives
+  // his jump speed. Call with a racer.
+  float TakeOff();
+  // Runs the racer along the jump through the given points; OnDone when it completes.
   void JumpAlong(std::vector<glm::vec3> points, float duration);
 };

@@ -25,21 +25,14 @@ void LadderBridgeTrigger::OnTriggerSnowballStay() {
 
 void LadderBridgeTrigger::AddForceToPlayer(float height) {
   if (!player) return;
-  auto& link = RacerLink::Get();
-  Player& p = *player;
-  const float speed = JumpSpeed(p, racer::Read(link.GetMoveType, MoveType::Normal, p));
-  racer::Call(link.SetCanMove, p, false);
-  SetOwnTrigger(true);
-  racer::Call(link.Jump, p, true);
+  const float speed = TakeOff();
   const glm::vec3 up(0.f, height, 0.f);
-  const glm::vec3 p0 = p.transform().position();
+  const glm::vec3 p0 = player->transform().position();
   const glm::vec3 mid = playerTarget2 ? playerTarget2->position() : p0;
   const glm::vec3 end = playerTarget ? playerTarget->position() : mid;
   const glm::vec3 p1 = (p0 + mid) * 0.5f + up;
   const glm::vec3 p2 = (mid + end) * 0.5f + up;
-  const float duration = (glm::length(mid - p0) + glm::length(end - mid)) / speed;
-  racer::Call(link.ForceRun, p, true);
-  JumpAlong({p1, p2, end}, duration);
+  JumpAlong({p1, p2, end}, (glm::length(mid - p0) + glm::length(end - mid)) / speed);
 }
 
 // ---- body ----
