@@ -173,37 +173,28 @@ bool CollisionWorld::Update(ColliderId id, const ColliderDesc& desc) {
   return true;
 }
 
-bool CollisionWorld::SetPose(ColliderId id, const Pose& pose) {
+template <class Edit>
+bool CollisionWorld::Change(ColliderId id, const char* what, Edit edit) {
   const Record* r = Find(id);
   if (!r) {
-    Warn("pose change of unknown collider " + IdText(id));
+    Warn(std::string(what) + " change of unknown collider " + IdText(id));
     return false;
   }
   ColliderDesc d = r->desc;
-  d.pose = pose;
+  edit(d);
   return Update(id, d);
+}
+
+bool CollisionWorld::SetPose(ColliderId id, const Pose& pose) {
+  return Change(id, "pose", [&](ColliderDesc& d) { d.pose = pose; });
 }
 
 bool CollisionWorld::SetEnabled(ColliderId id, bool enabled) {
-  const Record* r = Find(id);
-  if (!r) {
-    Warn("enable change of unknown collider " + IdText(id));
-    return false;
-  }
-  ColliderDesc d = r->desc;
-  d.enabled = enabled;
-  return Update(id, d);
+  return Change(id, "enable", [&](ColliderDesc& d) { d.enabled = enabled; });
 }
 
 bool CollisionWorld::SetActive(ColliderId id, bool active) {
-  const Record* r = Find(id);
-  if (!r) {
-    Warn("active change of unknown collider " + IdText(id));
-    return false;
-  }
-  ColliderDesc d = r->desc;
-  d.active = active;
-  return Update(id, d);
+  return Change(id, "active", [&](ColliderDesc& d) { d.active = active; });
 }
 
 bool CollisionWorld::Remove(ColliderId id) {
@@ -305,14 +296,18 @@ std::uint32_t CollisionWorld::NextStamp() const {
 }
 
 template <class Fn>
-void CollisionWorld::ForEachNear(const Aabb& box, Fn&& fn) const {
-  const std::uint32_t stamp = NextStamp();
-  auto visit = [&](std::uint32_t slot) {
+auto CollisionWorld::OncePerQuery(Fn& fn) const {
+  return [this, &fn, stamp = NextStamp()](std::uint32_t slot) {
     const Record& r = *slots_[slot];
     if (r.stamp == stamp) return;
     r.stamp = stamp;
     fn(slot);
   };
+}
+
+template <class Fn>
+void CollisionWorld::ForEachNear(const Aabb& box, Fn&& fn) const {
+  auto visit = OncePerQuery(fn);
   for (std::uint32_t slot : oversized_) visit(slot);
   if (!anyInGrid_ || !box.Overlaps(gridBounds_)) return;
   // Clip the query to what the grid holds so a huge query stays cheap.
@@ -335,13 +330,7 @@ void CollisionWorld::ForEachNear(const Aabb& box, Fn&& fn) const {
 template <class Fn, class Stop>
 void CollisionWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, Fn&& fn,
                              Stop&& stop) const {
-  const std::uint32_t stamp = NextStamp();
-  auto visit = [&](std::uint32_t slot) {
-    const Record& r = *slots_[slot];
-    if (r.stamp == stamp) return;
-    r.stamp = stamp;
-    fn(slot);
-  };
+  auto visit = OncePerQuery(fn);
   for (std::uint32_t slot : oversized_) visit(slot);
   if (!anyInGrid_) return;
 

@@ -167,6 +167,10 @@ class CollisionWorld {
 
   Record* Find(ColliderId id);
   const Record* Find(ColliderId id) const;
+  // Updates one collider with a copy of its description changed by `edit`; `what` names
+  // the change in the warning for an unknown collider.
+  template <class Edit>
+  bool Change(ColliderId id, const char* what, Edit edit);
   bool Live(const Record& r) const { return r.valid && r.desc.enabled && r.desc.active; }
   void Apply(Record& r, const ColliderDesc& desc);
   void Unlink(std::uint32_t slot);
@@ -174,6 +178,9 @@ class CollisionWorld {
   CellRange RangeOf(const Aabb& box) const;
   static std::uint64_t CellKey(int x, int y, int z);
   std::uint32_t NextStamp() const;
+  // Wraps fn so that it sees each slot once in this query, however many cells hold it.
+  template <class Fn>
+  auto OncePerQuery(Fn& fn) const;
   bool Pairable(const Record& x, const Record& y) const;
   bool Passes(const Record& r, LayerMask mask, bool hitTriggers) const;
   // Calls fn(slot) once for each live record whose cells or oversized entry meet the range.
