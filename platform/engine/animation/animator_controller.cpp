@@ -27,38 +27,36 @@ const char* ToString(AnimatorParameterType type) {
 
 // ---- builders ----
 
-AnimatorController& AnimatorController::AddBool(std::string parameter, bool defaultValue) {
+namespace {
+
+AnimatorParameter& AddParameter(std::vector<AnimatorParameter>& parameters, std::string name,
+                                AnimatorParameterType type) {
   AnimatorParameter p;
-  p.name = std::move(parameter);
-  p.type = AnimatorParameterType::Bool;
-  p.defaultBool = defaultValue;
+  p.name = std::move(name);
+  p.type = type;
   parameters.push_back(std::move(p));
+  return parameters.back();
+}
+
+}  // namespace
+
+AnimatorController& AnimatorController::AddBool(std::string parameter, bool defaultValue) {
+  AddParameter(parameters, std::move(parameter), AnimatorParameterType::Bool).defaultBool = defaultValue;
   return *this;
 }
 
 AnimatorController& AnimatorController::AddInt(std::string parameter, int defaultValue) {
-  AnimatorParameter p;
-  p.name = std::move(parameter);
-  p.type = AnimatorParameterType::Int;
-  p.defaultInt = defaultValue;
-  parameters.push_back(std::move(p));
+  AddParameter(parameters, std::move(parameter), AnimatorParameterType::Int).defaultInt = defaultValue;
   return *this;
 }
 
 AnimatorController& AnimatorController::AddFloat(std::string parameter, float defaultValue) {
-  AnimatorParameter p;
-  p.name = std::move(parameter);
-  p.type = AnimatorParameterType::Float;
-  p.defaultFloat = defaultValue;
-  parameters.push_back(std::move(p));
+  AddParameter(parameters, std::move(parameter), AnimatorParameterType::Float).defaultFloat = defaultValue;
   return *this;
 }
 
 AnimatorController& AnimatorController::AddTrigger(std::string parameter) {
-  AnimatorParameter p;
-  p.name = std::move(parameter);
-  p.type = AnimatorParameterType::Trigger;
-  parameters.push_back(std::move(p));
+  AddParameter(parameters, std::move(parameter), AnimatorParameterType::Trigger);
   return *this;
 }
 
