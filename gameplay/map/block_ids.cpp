@@ -37,27 +37,21 @@ Recipe RecipeFor(int blockId) {
                                           : Creatures::None;
     return r;
   }
-  if (blockId >= 8 && blockId <= 16) {
-    const LaneRow& row = kShort[blockId - 8];
-    r.templateId = kMeltingBridge;
+  // A bridge whose hazard and posture come from a row of the table.
+  auto fromTable = [&r](int templateId, const LaneRow& row) {
+    r.templateId = templateId;
     r.settings = Settings::Table;
     r.bridgeType = row.type;
     r.moveType = row.move;
     return r;
-  }
+  };
+  if (blockId >= 8 && blockId <= 16) return fromTable(kMeltingBridge, kShort[blockId - 8]);
   if (blockId == 20 || blockId == 21) {
     r.templateId = kLongMeltingBridge;
     r.settings = Settings::Template;
     return r;
   }
-  if (blockId >= 22 && blockId <= 29) {
-    const LaneRow& row = kLong[blockId - 22];
-    r.templateId = kLongMeltingBridge;
-    r.settings = Settings::Table;
-    r.bridgeType = row.type;
-    r.moveType = row.move;
-    return r;
-  }
+  if (blockId >= 22 && blockId <= 29) return fromTable(kLongMeltingBridge, kLong[blockId - 22]);
   r.templateId = blockId;  // 0 to 7, 17 to 19, 30 and above: their own template
   return r;
 }
