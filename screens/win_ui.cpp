@@ -7,15 +7,13 @@
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/tween/tween.h"
 #include "screens/screen_services.h"
-#include "screens/ui_manager.h"
 
 using engine::Ref;
 using screens::PlaySound;
 
 void WinUI::OnEnable() {
   PlaySound(StringConst::SOUND_WIN);
-  BasePanel::OnEnable();
-  if (!paid_) SetButtonsInteractable(true);
+  EndScreen::OnEnable();
 }
 
 void WinUI::Start() {
@@ -26,13 +24,7 @@ void WinUI::Start() {
   engine::Debug::Log(FromBonus ? "Win: bonus level done, level stays " + std::to_string(Prefs::SAVE_LEVEL())
                                : "Win: level " + std::to_string(won) + " won, next level " +
                                      std::to_string(Prefs::SAVE_LEVEL()));
-  Ref<WinUI> self = Self<WinUI>();
-  if (continueButton) continueButton->onClick.AddListener([self] {
-    if (self) self->OnContinueButtonClick();
-  });
-  if (adsButton) adsButton->onClick.AddListener([self] {
-    if (self) self->OnAdsButtonClick();
-  });
+  ListenToButtons();
   TurnArrow();
 }
 
@@ -88,43 +80,14 @@ void WinUI::TurnArrow() {
       });
 }
 
-void WinUI::SetButtonsInteractable(bool value) {
-  if (continueButton) continueButton->interactable = value;
-  if (adsButton) adsButton->interactable = value;
-}
-
 void WinUI::OnContinueButtonClick() {
-  if (paid_) return;
-  PlaySound(StringConst::SOUND_CLICK);
+  if (paid()) return;
   if (kim) engine::tween::Kill(*kim);
-  Pay(money, continueButton);
+  EndScreen::OnContinueButtonClick();
 }
 
 void WinUI::OnAdsButtonClick() {
-  if (paid_) return;
-  PlaySound(StringConst::SOUND_CLICK);
+  if (paid()) return;
   if (kim) engine::tween::Kill(*kim);
-  Ref<WinUI> self = Self<WinUI>();
-  screens::ShowRewarded(*this, [self] {
-    if (self) self->Pay(self->rewardAds, self->adsButton);
-  });
-  screens::LogEvent(StringConst::REWARD_MULTIPLY);
-}
-
-void WinUI::Pay(int coins, const Ref<engine::Button>& from) {
-  if (paid_) return;  // a second tap, or a reward arriving after the screen paid
-  paid_ = true;
-  SetButtonsInteractable(false);
-  Ref<WinUI> self = Self<WinUI>();
-  UIManager::Instance()->DOFlyMoney(screens::ScreenPointOf(from), coins, false, [self] {
-    if (!self) return;
-    PlaySound(StringConst::SOUND_COLLECT_COIN);
-    if (self->isActiveAndEnabled()) self->StartCoroutine(self->IELoadNextScene());
-  });
-}
-
-engine::Routine WinUI::IELoadNextScene() {
-  co_await engine::WaitForSeconds(screens::kReloadDelay);
-  gameObject().SetActive(false);
-  screens::ReloadRace();
+  EndScreen::OnAdsButtonClick();
 }

@@ -4,12 +4,9 @@
 // coins to the counter and reloads the race scene 1 s after they are credited; it pays
 // at most once. When it first starts it advances the stored level and flags the bonus
 // level after every fifth.
-#include "platform/engine/routine/routine.h"
-#include "platform/engine/ui/graphic.h"
-#include "platform/engine/ui/selectable.h"
-#include "screens/base_panel.h"
+#include "screens/end_screen.h"
 
-class WinUI : public BasePanel {
+class WinUI : public EndScreen {
  public:
   static constexpr float maxAngle = 26.f;
   static constexpr float angleX2 = 19.2f;
@@ -18,14 +15,8 @@ class WinUI : public BasePanel {
 
   WinUI() { uiType = UIType::WIN; }
 
-  engine::Ref<engine::Button> continueButton;
-  engine::Ref<engine::Button> adsButton;
-  engine::Ref<engine::Text> coinAddText;       // "+{0}"
-  engine::Ref<engine::Text> coinAddByAdsText;  // "{0}"
   engine::Ref<engine::Text> getText;           // "X{0}"
   engine::Ref<engine::Transform> kim;          // the needle, swinging about its local z
-  int money = 0;
-  int rewardAds = 0;
   int dir = 1;
   float moveTime = 1.5f;
   int baseReward = 100;
@@ -44,14 +35,10 @@ class WinUI : public BasePanel {
   float NeedleAngle() const;
   void TurnArrow();
 
-  void OnContinueButtonClick();
-  void OnAdsButtonClick();
-  bool paid() const { return paid_; }
+  // The needle stops when either button is tapped.
+  void OnContinueButtonClick() override;
+  void OnAdsButtonClick() override;
 
  private:
   void BandStep();
-  void Pay(int coins, const engine::Ref<engine::Button>& from);
-  void SetButtonsInteractable(bool value);
-  engine::Routine IELoadNextScene();
-  bool paid_ = false;
 };
