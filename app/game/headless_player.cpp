@@ -1,5 +1,6 @@
 #include "app/game/headless_player.h"
 
+#include <array>
 #include <initializer_list>
 #include <vector>
 
@@ -29,6 +30,15 @@ bool HeadlessPlayer::Reachable(const engine::Button& button) {
   return false;
 }
 
+namespace {
+
+// The HUD's booster buttons, in the order of the booster table.
+std::array<Ref<engine::Button>, 3> BoosterButtons(const GameUI& hud) {
+  return {hud.iceButton, hud.superBallButton, hud.speedButton};
+}
+
+}  // namespace
+
 HeadlessPlayer::Choice HeadlessPlayer::Choose(UIManager& ui, const Situation& seen) {
   std::vector<Choice> wanted;
   // Popups first: a person closes what opened over the game.
@@ -51,8 +61,8 @@ HeadlessPlayer::Choice HeadlessPlayer::Choose(UIManager& ui, const Situation& se
   }
   if (ui.startUI) wanted.push_back({ui.startUI->tapToStartButton, "Start"});
   if (ui.gameUI && seen.racing >= 0) {
-    const Ref<engine::Button> buttons[3] = {ui.gameUI->iceButton, ui.gameUI->superBallButton, ui.gameUI->speedButton};
-    for (size_t i = 0; i < 3; ++i) {
+    const auto buttons = BoosterButtons(*ui.gameUI);
+    for (size_t i = 0; i < buttons.size(); ++i) {
       if (seen.boosterUsed[i] || seen.racing < kBoosterAfter[i]) continue;
       const bool inStock = GameUI::Boosters()[i].stock() > 0;
       if (!inStock && !seen.watchAds) continue;
@@ -123,9 +133,8 @@ void HeadlessPlayer::Look() {
       (ui->winUI && choice.button == ui->winUI->adsButton) || (ui->loseUI && choice.button == ui->loseUI->adsButton);
   if (adButton && adTappedAt_ < 0) adTappedAt_ = now;
   if (ui->gameUI) {
-    const Ref<engine::Button> buttons[3] = {ui->gameUI->iceButton, ui->gameUI->superBallButton,
-                                            ui->gameUI->speedButton};
-    for (size_t i = 0; i < 3; ++i)
+    const auto buttons = BoosterButtons(*ui->gameUI);
+    for (size_t i = 0; i < buttons.size(); ++i)
       if (choice.button == buttons[i]) seen_.boosterUsed[i] = true;
   }
   (void)mode_;
