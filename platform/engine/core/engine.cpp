@@ -60,22 +60,10 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 double Engine::time() const { return inFixedStep_ ? fixedTime_ : time_; }
 double Engine::deltaTime() const { return inFixedStep_ ? fixedDelta_ : delta_; }
 
-void Engine::ForEachModule(const char* step, const std::function<void(EngineModule&)>& fn) {
-  // By index: a hook may make a new module.
-  for (size_t i = 0; i < modules_.size(); ++i) {
-    EngineModule& m = *modules_[i];
-    Guarded(step, [&] { fn(m); });
-  }
-}
+static_assert(Component::kListedSteps == 3, "one list per listed step");
 
-void Engine::Guarded(const char* step, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string(step) + ": " + e.what());
-  } catch (...) {
-    Debug::LogError(std::string(step) + ": unknown exception");
-  }
+void Engine::ReportThrown(const char* step, const char* what) {
+  Debug::LogError(std::string(step) + ": " + (what ? what : "unknown exception"));
 }
 
 // ---- frame ----
@@ -93,12 +81,12 @@ void Engine::Frame() {
   RunPosted();
   RunStarts();
   RunFixedSteps();
-  ForEachLive([](Component& c) { c.Update(); }, true);
+  ForEachLive(stepLists_[1], [](Component& c) { c.Update(); }, true);
   routines_->RunPass();
   tweens_->Update();
   ForEachModule("tweens", [&](EngineModule& m) { m.OnTweens(); });
   ForEachModule("animators", [&](EngineModule& m) { m.OnAnimators(); });
-  ForEachLive([](Component& c) { c.LateUpdate(); }, true);
+  ForEachLive(stepLists_[2], [](Component& c) { c.LateUpdate(); }, true);
   routines_->RunEndOfFrame();
   ForEachModule("end of frame", [&](EngineModule& m) { m.OnEndOfFrame(); });
   prefs_->Save();
@@ -142,7 +130,9 @@ void Engine::RunPosted() {
 }
 
 void Engine::RunStarts() {
-  std::vector<std::weak_ptr<Component>> batch;
+  if (startQueue_.empty()) return;
+  // The batch keeps its buffer from frame to frame.
+  std::vector<std::weak_ptr<Component>>& batch = startBatch_;
   batch.swap(startQueue_);
   for (auto& weak : batch) {
     auto c = weak.lock();
@@ -152,6 +142,7 @@ void Engine::RunStarts() {
     c->started_ = true;
     Guarded("Start", [&] { c->Start(); });
   }
+  batch.clear();
 }
 
 void Engine::RunFixedSteps() {
@@ -165,16 +156,17 @@ void Engine::RunFixedSteps() {
     }
     fixedTime_ += fixedDelta_;
     inFixedStep_ = true;
-    ForEachLive([](Component& c) { c.FixedUpdate(); }, true);
+    ForEachLive(stepLists_[0], [](Component& c) { c.FixedUpdate(); }, true);
     ForEachModule("fixed step", [&](EngineModule& m) { m.OnFixedStep(); });
     inFixedStep_ = false;
   }
 }
 
-void Engine::ForEachLive(const std::function<void(Component&)>& fn, bool requireStarted) {
-  const size_t n = registry_.size();
+template <class F>
+void Engine::ForEachLive(std::vector<Component*>& list, F&& fn, bool requireStarted) {
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
+    Component* c = list[i];
     if (!c || (requireStarted && !c->started_) || !c->isActiveAndEnabled()) continue;
     try {
       fn(*c);
@@ -198,30 +190,53 @@ std::shared_ptr<GameObject> Engine::TakeRoot(GameObject& object) {
   return keep;
 }
 
+namespace {
+constexpr uint8_t kListBits[3] = {Component::kFixedUpdateStep, Component::kUpdateStep, Component::kLateUpdateStep};
+constexpr size_t kNoIndex = static_cast<size_t>(-1);
+
+void ClearSlot(std::vector<Component*>& list, size_t& index, size_t& holes, const Component& c) {
+  if (index < list.size() && list[index] == &c) {
+    list[index] = nullptr;
+    ++holes;
+  }
+  index = kNoIndex;
+}
+
+// Drops the cleared slots once there are many, keeping the order.
+template <class IndexOf>
+void Compact(std::vector<Component*>& list, size_t& holes, IndexOf indexOf) {
+  if (holes < 64 || holes * 4 < list.size()) return;
+  size_t out = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    indexOf(*c) = out;
+    list[out++] = c;
+  }
+  list.resize(out);
+  holes = 0;
+}
+}  // namespace
+
 void Engine::Register(Component& c) {
   c.registryIndex_ = registry_.size();
   registry_.push_back(&c);
+  for (int k = 0; k < kStepLists; ++k) {
+    if (!c.HasSteps(kListBits[k])) continue;
+    c.stepIndex_[k] = stepLists_[k].size();
+    stepLists_[k].push_back(&c);
+  }
 }
 
 void Engine::Unregister(Component& c) {
-  if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) {
-    registry_[c.registryIndex_] = nullptr;
-    ++registryHoles_;
-  }
-  c.registryIndex_ = static_cast<size_t>(-1);
+  ClearSlot(registry_, c.registryIndex_, registryHoles_, c);
+  for (int k = 0; k < kStepLists; ++k) ClearSlot(stepLists_[k], c.stepIndex_[k], stepHoles_[k], c);
 }
 
 void Engine::CompactRegistry() {
-  if (registryHoles_ < 64 || registryHoles_ * 4 < registry_.size()) return;
-  size_t out = 0;
-  for (size_t i = 0; i < registry_.size(); ++i) {
-    Component* c = registry_[i];
-    if (!c) continue;
-    c->registryIndex_ = out;
-    registry_[out++] = c;
-  }
-  registry_.resize(out);
-  registryHoles_ = 0;
+  Compact(registry_, registryHoles_, [](Component& c) -> size_t& { return c.registryIndex_; });
+  for (int k = 0; k < kStepLists; ++k)
+    Compact(stepLists_[k], stepHoles_[k], [k](Component& c) -> size_t& { return c.stepIndex_[k]; });
 }
 
 // ---- lifecycle ----
@@ -384,6 +399,7 @@ void Engine::FreeObject(GameObject& object) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &object; }),
                list.end());
     object.parent_ = nullptr;
+    object.RefreshActive();
   } else {
     TakeRoot(object);
   }
@@ -404,20 +420,20 @@ void Engine::UnloadScene(int scene) {
 
 void Engine::Quit() {
   if (quitting_) return;
-  ForEachLive([](Component& c) { c.OnApplicationQuit(); }, false);
+  ForEachLive(registry_, [](Component& c) { c.OnApplicationQuit(); }, false);
   quitting_ = true;
   prefs_->Save();
 }
 
 void Engine::SetFocus(bool focused) {
   app_->focused = focused;
-  ForEachLive([focused](Component& c) { c.OnApplicationFocus(focused); }, false);
+  ForEachLive(registry_, [focused](Component& c) { c.OnApplicationFocus(focused); }, false);
   if (!focused) prefs_->Save();
 }
 
 void Engine::SetPause(bool paused) {
   app_->paused = paused;
-  ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); }, false);
+  ForEachLive(registry_, [paused](Component& c) { c.OnApplicationPause(paused); }, false);
   if (paused) prefs_->Save();
 }
 

@@ -116,7 +116,16 @@ class Engine {
   static constexpr int kDontDestroyScene = -1;
 
   // Calls a component step, logging what it throws instead of letting it escape.
-  void Guarded(const char* step, const std::function<void()>& fn);
+  template <class F>
+  void Guarded(const char* step, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      ReportThrown(step, e.what());
+    } catch (...) {
+      ReportThrown(step, nullptr);
+    }
+  }
 
   // While a build scope is open, creation and enable steps wait for the scope to close,
   // so a builder sets a copy's fields before they run (as scene data would).
@@ -152,11 +161,21 @@ class Engine {
   void QueueDestroy(GameObject& object);
   void QueueDestroy(Component& component);
 
-  void ForEachModule(const char* step, const std::function<void(EngineModule&)>& fn);
+  static void ReportThrown(const char* step, const char* what);
+  template <class F>
+  void ForEachModule(const char* step, F&& fn) {
+    // By index: a hook may make a new module.
+    for (size_t i = 0; i < modules_.size(); ++i) {
+      EngineModule& m = *modules_[i];
+      Guarded(step, [&] { fn(m); });
+    }
+  }
   void RunPosted();
   void RunStarts();
   void RunFixedSteps();
-  void ForEachLive(const std::function<void(Component&)>& fn, bool requireStarted);
+  // Calls fn on each active, enabled component of the list, in creation order.
+  template <class F>
+  void ForEachLive(std::vector<Component*>& list, F&& fn, bool requireStarted);
   void DestroyQueued();
   void FreeObject(GameObject& object);
   void CompactRegistry();
@@ -180,6 +199,11 @@ class Engine {
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Component*> registry_;  // creation order; slots cleared by the component's destructor
   size_t registryHoles_ = 0;
+  // The components that have FixedUpdate, Update or LateUpdate, each list in creation order.
+  static constexpr int kStepLists = 3;
+  std::vector<Component*> stepLists_[kStepLists];
+  size_t stepHoles_[kStepLists] = {};
+  std::vector<std::weak_ptr<Component>> startBatch_;
   std::vector<Component*> pendingActivation_;
   std::vector<std::weak_ptr<Component>> startQueue_;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;

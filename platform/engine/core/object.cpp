@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeindex>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -18,13 +20,15 @@ Component::~Component() {
   if (registryIndex_ != static_cast<size_t>(-1) && Engine::HasCurrent()) Engine::Current().Unregister(*this);
 }
 
+uint32_t Component::TypeIndexOf(const std::type_info& type) {
+  static std::unordered_map<std::type_index, uint32_t> indices;
+  return indices.try_emplace(std::type_index(type), static_cast<uint32_t>(indices.size())).first->second;
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 bool Component::ParentDestroyed() const { return owner_ == nullptr || owner_->IsDestroyed(); }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !IsDestroyed() && owner_->activeInHierarchy();
-}
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
@@ -245,6 +249,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     keep = engine.TakeRoot(self);
   }
   self.parent_ = target;
+  self.RefreshActive();
   if (target) {
     target->children_.push_back(keep);
   } else {
@@ -275,7 +280,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
-  for (auto& child : children_) child->parent_ = nullptr;
+  for (auto& child : children_) {
+    child->parent_ = nullptr;
+    child->RefreshActive();
+  }
   // Components go before the object; each clears its registry slot.
   components_.clear();
   removed_.clear();
@@ -289,6 +297,7 @@ Ref<GameObject> GameObject::Create(const std::string& name, Transform* parent) {
   if (parent) {
     GameObject& p = parent->gameObject();
     object->parent_ = &p;
+    object->RefreshActive();
     p.children_.push_back(object);
   } else {
     engine.AddRoot(object);
@@ -316,16 +325,18 @@ int GameObject::scene() const {
 
 bool GameObject::ParentDestroyed() const { return false; }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActive() {
+  const bool value = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (value == activeInHierarchy_) return;  // then nothing below changes either
+  activeInHierarchy_ = value;
+  for (auto& child : children_) child->RefreshActive();
 }
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   const bool was = activeInHierarchy();
   activeSelf_ = value;
+  RefreshActive();
   const bool now = activeInHierarchy();
   if (was == now || IsDestroyed()) return;
   auto& engine = Engine::Current();
@@ -335,11 +346,13 @@ void GameObject::SetActive(bool value) {
     engine.DeactivateTree(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t steps) {
   Component& c = *component;
   c.owner_ = this;
   c.self_ = std::shared_ptr<Component>(shared_from_this(), &c);
-  if (!transform_) transform_ = dynamic_cast<Transform*>(&c);
+  c.typeIndex_ = Component::TypeIndexOf(typeid(c));
+  c.steps_ = steps;
+  if (!transform_) transform_ = ComponentAs<Transform>(&c);
   components_.push_back(std::move(component));
   auto& engine = Engine::Current();
   engine.Register(c);
@@ -361,7 +374,7 @@ void Destroy(const Ref<GameObject>& object) {
 }
 
 void DestroyComponent(Component& component) {
-  if (dynamic_cast<Transform*>(&component)) {
+  if (ComponentAs<Transform>(&component)) {
     Debug::LogError("A transform cannot be destroyed on its own; destroy its object instead");
     return;
   }

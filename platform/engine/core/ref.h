@@ -31,6 +31,7 @@ class EngineObject {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class Component;
   bool destroyed_ = false;
 };
 
