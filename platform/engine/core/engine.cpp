@@ -180,6 +180,25 @@ void Engine::ForEachLive(std::vector<Component*>& list, F&& fn, bool requireStar
 
 // ---- registry ----
 
+void Engine::LogMove(Transform& t) {
+  t.moveLogged_ = true;
+  t.moveLogIndex_ = movedTransforms_.size();
+  movedTransforms_.push_back(&t);
+}
+
+void Engine::ForgetMove(Transform& t) {
+  if (t.moveLogIndex_ < movedTransforms_.size() && movedTransforms_[t.moveLogIndex_] == &t)
+    movedTransforms_[t.moveLogIndex_] = nullptr;
+  t.moveLogged_ = false;
+}
+
+void Engine::TakeMovedTransforms(std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(movedTransforms_);
+  std::erase(out, nullptr);
+  for (Transform* t : out) t->moveLogged_ = false;
+}
+
 void Engine::AddRoot(std::shared_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
 
 std::shared_ptr<GameObject> Engine::TakeRoot(GameObject& object) {
@@ -358,6 +377,7 @@ void Engine::DestroyQueued() {
         owner.components_.erase(it);
       }
       Unregister(*c);
+      ForEachModule("component destroyed", [&](EngineModule& m) { m.OnComponentDestroyed(*c); });
     }
     std::vector<std::weak_ptr<GameObject>> objects;
     objects.swap(destroyQueue_);

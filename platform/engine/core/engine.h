@@ -15,6 +15,7 @@ namespace engine {
 
 class GameObject;
 class Component;
+class Transform;
 class RoutineScheduler;
 class TweenManager;
 class SceneManager;
@@ -35,6 +36,9 @@ class EngineModule {
   virtual void OnAnimators() {}
   virtual void OnEndOfFrame() {}
   virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+  // A component was added to an object, or destroyed on its own (DestroyComponent).
+  virtual void OnComponentAdded(Component& /*component*/) {}
+  virtual void OnComponentDestroyed(Component& /*component*/) {}
 };
 
 struct EngineOptions {
@@ -112,6 +116,11 @@ class Engine {
 
   // Objects.
   const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
+
+  // The transforms with watchers below (GameObject::AddWatchers) that changed since the
+  // last call, each once, in the order of their first change; destroyed ones are left
+  // out. `out` is cleared first and keeps its buffer, so no call needs the heap.
+  void TakeMovedTransforms(std::vector<Transform*>& out);
   int activeScene() const { return activeScene_; }
   static constexpr int kDontDestroyScene = -1;
 
@@ -149,6 +158,8 @@ class Engine {
   friend void DestroyComponent(Component&);
   friend void DontDestroyOnLoad(GameObject&);
 
+  void LogMove(Transform& t);
+  void ForgetMove(Transform& t);
   void AddRoot(std::shared_ptr<GameObject> object);
   std::shared_ptr<GameObject> TakeRoot(GameObject& object);
   void Register(Component& c);
@@ -204,6 +215,7 @@ class Engine {
   std::vector<Component*> stepLists_[kStepLists];
   size_t stepHoles_[kStepLists] = {};
   std::vector<std::weak_ptr<Component>> startBatch_;
+  std::vector<Transform*> movedTransforms_;
   std::vector<Component*> pendingActivation_;
   std::vector<std::weak_ptr<Component>> startQueue_;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;

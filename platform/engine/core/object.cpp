@@ -69,9 +69,10 @@ void Component::StopAllCoroutines() { Engine::Current().routines().StopAll(this)
 // ---- Transform ----
 
 glm::vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-  localRotation_ = math::Euler(degrees);
-  Touch();
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { Write(localRotation_, math::Euler(degrees)); }
+
+Transform::~Transform() {
+  if (moveLogged_ && Engine::HasCurrent()) Engine::Current().ForgetMove(*this);
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -91,8 +92,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* p = parent();
-  localPosition_ = p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.f)) : world;
-  Touch();
+  Write(localPosition_, p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.f)) : world);
 }
 
 glm::quat Transform::rotation() const {
@@ -102,8 +102,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(const glm::quat& q) {
   const Transform* p = parent();
-  localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
-  Touch();
+  Write(localRotation_, glm::normalize(p ? glm::inverse(p->rotation()) * q : q));
 }
 
 glm::vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
@@ -140,8 +139,7 @@ void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
-  localRotation_ = glm::normalize(localRotation_ * math::Euler(eulerDegrees));
-  Touch();
+  Write(localRotation_, glm::normalize(localRotation_ * math::Euler(eulerDegrees)));
 }
 
 uint64_t Transform::ChainStamp() const {
@@ -248,7 +246,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   } else {
     keep = engine.TakeRoot(self);
   }
+  const uint32_t watched = self.watchers_;
+  if (watched)
+    for (GameObject* o = self.parent_; o; o = o->parent_) o->watchers_ -= watched;
   self.parent_ = target;
+  if (watched)
+    for (GameObject* o = target; o; o = o->parent_) o->watchers_ += watched;
   self.RefreshActive();
   if (target) {
     target->children_.push_back(keep);
@@ -325,6 +328,16 @@ int GameObject::scene() const {
 
 bool GameObject::ParentDestroyed() const { return false; }
 
+void GameObject::SetLayer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  if (watchers_ > 0 && transform_ && !transform_->moveLogged_) Engine::Current().LogMove(*transform_);
+}
+
+void GameObject::AddWatchers(int delta) {
+  for (GameObject* o = this; o; o = o->parent_) o->watchers_ = static_cast<uint32_t>(static_cast<int64_t>(o->watchers_) + delta);
+}
+
 void GameObject::RefreshActive() {
   const bool value = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (value == activeInHierarchy_) return;  // then nothing below changes either
@@ -356,6 +369,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, uint8_t steps) {
   components_.push_back(std::move(component));
   auto& engine = Engine::Current();
   engine.Register(c);
+  engine.ForEachModule("component added", [&](EngineModule& m) { m.OnComponentAdded(c); });
   if (&c != transform_) engine.RequestActivation(c);
 }
 

@@ -179,22 +179,15 @@ constexpr uint8_t Component::StepsOf() {
 
 class Transform final : public Component {
  public:
-  // Local pose.
+  ~Transform() override;
+
+  // Local pose. Writing the value a transform already has changes nothing.
   glm::vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
-    Touch();
-  }
+  void SetLocalPosition(const glm::vec3& p) { Write(localPosition_, p); }
   glm::quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
-    Touch();
-  }
+  void SetLocalRotation(const glm::quat& q) { Write(localRotation_, glm::normalize(q)); }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) {
-    localScale_ = s;
-    Touch();
-  }
+  void SetLocalScale(const glm::vec3& s) { Write(localScale_, s); }
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -243,9 +236,19 @@ class Transform final : public Component {
   uint64_t ChainStamp() const;
 
  private:
-  void Touch() { stamp_ = ++lastStamp_; }
+  friend class Engine;
+  friend class GameObject;
+  template <class V>
+  void Write(V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    Touch();
+  }
+  void Touch();
   inline static uint64_t lastStamp_ = 0;
   uint64_t stamp_ = 0;
+  bool moveLogged_ = false;  // in the engine's list of moved transforms
+  size_t moveLogIndex_ = 0;
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
@@ -269,7 +272,7 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
   int scene() const;
 
   bool activeSelf() const { return activeSelf_; }
@@ -349,6 +352,12 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   // Everything below, depth first, in hierarchy order (this object first).
   void ForEachInTree(const std::function<void(GameObject&)>& fn);
 
+  // Watchers are components that follow their transform chain (colliders). While this
+  // object or one below it has one, every change of its transform or layer is logged for
+  // Engine::TakeMovedTransforms. `delta` adds or removes watchers on this object.
+  void AddWatchers(int delta);
+  uint32_t watchersBelow() const { return watchers_; }
+
  protected:
   bool ParentDestroyed() const override;
 
@@ -381,6 +390,7 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   int scene_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;  // activeSelf_ here and on every parent
+  uint32_t watchers_ = 0;           // on this object and below
   bool destroyQueued_ = false;
   Transform* transform_ = nullptr;  // first entry of components_
   std::vector<std::unique_ptr<Component>> components_;
@@ -439,6 +449,11 @@ std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false);
 #include "platform/engine/core/engine.h"
 
 namespace engine {
+inline void Transform::Touch() {
+  stamp_ = ++lastStamp_;
+  if (!moveLogged_ && gameObject().watchers_ > 0) Engine::Current().LogMove(*this);
+}
+
 template <class T>
 Ref<T> FindObjectOfType(bool includeInactive) {
   for (auto& root : Engine::Current().Roots()) {

@@ -399,8 +399,10 @@ bool CollisionWorld::Passes(const Record& r, LayerMask mask, bool hitTriggers) c
   return Live(r) && ((mask >> r.desc.layer) & 1u) && (hitTriggers || !r.desc.isTrigger);
 }
 
-std::vector<ContactEvent> CollisionWorld::StepContacts() {
-  std::vector<PairState> now;
+const std::vector<ContactEvent>& CollisionWorld::StepContacts() {
+  // Both lists keep their buffers from step to step.
+  std::vector<PairState>& now = now_;
+  now.clear();
   for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
     if (!slots_[slot]) continue;
     const Record& r = *slots_[slot];
@@ -420,8 +422,8 @@ std::vector<ContactEvent> CollisionWorld::StepContacts() {
   auto key = [](const PairState& p) { return std::tie(p.a, p.b); };
   std::sort(now.begin(), now.end(), [&](const PairState& x, const PairState& y) { return key(x) < key(y); });
 
-  std::vector<ContactEvent> events;
-  events.reserve(now.size() + touching_.size());
+  std::vector<ContactEvent>& events = events_;
+  events.clear();
   std::size_t i = 0;
   std::size_t j = 0;
   auto exitIfStillThere = [&](const PairState& p) {
@@ -446,7 +448,7 @@ std::vector<ContactEvent> CollisionWorld::StepContacts() {
       ++j;
     }
   }
-  touching_ = std::move(now);
+  touching_.swap(now);
   return events;
 }
 

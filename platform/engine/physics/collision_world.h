@@ -119,8 +119,9 @@ class CollisionWorld {
   void SetLayersInteract(int layerA, int layerB, bool interact);
   bool LayersInteract(int layerA, int layerB) const;
 
-  // Once per fixed step: enters, stays and exits ordered by (a, b).
-  std::vector<ContactEvent> StepContacts();
+  // Once per fixed step: enters, stays and exits ordered by (a, b). The list is the
+  // world's own and stays as it is until the next call.
+  const std::vector<ContactEvent>& StepContacts();
 
   // Nearest hit; ties go to the lower id. direction need not be unit length; a zero
   // direction or a negative distance finds nothing.
@@ -205,6 +206,8 @@ class CollisionWorld {
   bool anyInGrid_ = false;
   mutable std::uint32_t stampCounter_ = 0;
   std::vector<PairState> touching_;  // sorted by (a, b)
+  std::vector<PairState> now_;       // the pairs found by the step under way
+  std::vector<ContactEvent> events_;
   std::array<LayerMask, kLayerCount> layerMatrix_{};
 };
 
