@@ -21,7 +21,7 @@ float Canvas::scaleFactor() const {
 
 bool Canvas::isRootCanvas() const {
   for (GameObject* o = ui::ParentOf(gameObject()); o; o = ui::ParentOf(*o))
-    if (o->GetComponent<Canvas>()) return false;
+    if (o->FindComponent<Canvas>()) return false;
   return true;
 }
 
@@ -34,8 +34,8 @@ Ref<Canvas> Canvas::rootCanvas() const {
 
 void Canvas::ApplyScreen() {
   if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
-  auto rect = GetComponent<RectTransform>();
-  if (!rect) rect = gameObject().AddComponent<RectTransform>();
+  RectTransform* rect = gameObject().FindComponent<RectTransform>();
+  if (!rect) rect = gameObject().AddComponent<RectTransform>().Get();
   const float factor = scaleFactor();
   const glm::vec2 screen = Screen::size();
   rect->anchorMin = rect->anchorMax = rect->pivot = glm::vec2(0.5f);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <deque>
 
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/sprites.h"
@@ -13,75 +13,97 @@ namespace {
 int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
 
 template <class T>
-Ref<T> EnabledOn(GameObject& o) {
-  auto c = o.GetComponent<T>();
-  return c && c->enabled() ? c : Ref<T>();
+T* EnabledOn(GameObject& o) {
+  T* c = o.FindComponent<T>();
+  return c && c->enabled() ? c : nullptr;
 }
+
+// The children lists a pass works in, one per depth of ChildrenOf. They keep their
+// buffers from pass to pass; a pass started inside another (from a group's code) has its own.
+struct PassLists {
+  std::deque<std::vector<LayoutChild>> children;
+  bool inUse = false;
+};
 
 class Pass {
  public:
+  Pass() : lists_(Shared().inUse ? own_ : Shared()), number_(++lastNumber_) {
+    borrowed_ = &lists_ == &Shared();
+    if (borrowed_) lists_.inUse = true;
+  }
+  ~Pass() {
+    if (borrowed_) lists_.inUse = false;
+  }
+  Pass(const Pass&) = delete;
+  Pass& operator=(const Pass&) = delete;
+
   glm::vec2 Preferred(GameObject& o) {
-    if (auto it = memo_.find(&o); it != memo_.end()) return it->second;
-    auto rect = o.GetComponent<RectTransform>();
+    auto* rect = o.FindComponent<RectTransform>();
+    if (rect && rect->layoutNote().pass == number_) return rect->layoutNote().preferred;
     glm::vec2 result = rect ? rect->size() : glm::vec2(0.f);
-    if (auto group = EnabledOn<LayoutGroup>(o); group && rect) {
+    if (auto* group = EnabledOn<LayoutGroup>(o); group && rect) {
       result = group->PreferredSize(*rect, ChildrenOf(o));
-    } else if (auto text = EnabledOn<Text>(o)) {
+    } else if (auto* text = EnabledOn<Text>(o)) {
       result = text->preferredSize();
-    } else if (auto image = EnabledOn<Image>(o); image && !image->sprite.empty()) {
+    } else if (auto* image = EnabledOn<Image>(o); image && !image->sprite.empty()) {
       if (auto native = SpriteRegistry::Current().NativeSize(image->sprite)) result = *native;
     }
-    if (auto element = EnabledOn<LayoutElement>(o)) {
+    if (auto* element = EnabledOn<LayoutElement>(o)) {
       if (element->preferredWidth >= 0.f) result.x = element->preferredWidth;
       if (element->preferredHeight >= 0.f) result.y = element->preferredHeight;
     }
-    memo_[&o] = result;
+    if (rect) rect->layoutNote() = {number_, result};
     return result;
   }
 
-  std::vector<LayoutChild> ChildrenOf(GameObject& o) {
-    std::vector<LayoutChild> out;
+  // The arranged children of o. The list stays as it is until the next call at this depth.
+  const std::vector<LayoutChild>& ChildrenOf(GameObject& o) {
+    if (depth_ == lists_.children.size()) lists_.children.emplace_back();
+    std::vector<LayoutChild>& out = lists_.children[depth_];
+    out.clear();
+    ++depth_;  // Preferred below may list the children of a child
     Transform& t = o.transform();
     for (int i = 0; i < t.childCount(); ++i) {
       GameObject& child = t.GetChild(i).gameObject();
       if (!child.activeSelf() || child.IsDestroyed()) continue;
-      auto rect = child.GetComponent<RectTransform>();
+      auto* rect = child.FindComponent<RectTransform>();
       if (!rect) continue;
-      if (auto element = EnabledOn<LayoutElement>(child); element && element->ignoreLayout) continue;
-      out.push_back({rect.Get(), Preferred(child)});
+      if (auto* element = EnabledOn<LayoutElement>(child); element && element->ignoreLayout) continue;
+      const glm::vec2 preferred = Preferred(child);
+      out.push_back({rect, preferred});
     }
+    --depth_;
     return out;
   }
 
   void Apply(GameObject& o) {
     if (!o.activeSelf() || o.IsDestroyed()) return;
-    if (auto rect = o.GetComponent<RectTransform>()) {
-      if (auto fitter = EnabledOn<ContentSizeFitter>(o)) {
+    if (auto* rect = o.FindComponent<RectTransform>()) {
+      if (auto* fitter = EnabledOn<ContentSizeFitter>(o)) {
         const glm::vec2 preferred = Preferred(o);
         if (fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize)
           rect->SetSizeWithCurrentAnchors(Axis::Horizontal, preferred.x);
         if (fitter->verticalFit == ContentSizeFitter::FitMode::PreferredSize)
           rect->SetSizeWithCurrentAnchors(Axis::Vertical, preferred.y);
       }
-      if (auto group = EnabledOn<LayoutGroup>(o)) group->Arrange(*rect, ChildrenOf(o));
+      if (auto* group = EnabledOn<LayoutGroup>(o)) group->Arrange(*rect, ChildrenOf(o));
     }
     Transform& t = o.transform();
     for (int i = 0; i < t.childCount(); ++i) Apply(t.GetChild(i).gameObject());
   }
 
  private:
-  std::unordered_map<const GameObject*, glm::vec2> memo_;
-};
-
-void SyncBelow(GameObject& o) {
-  Transform& t = o.transform();
-  for (int i = 0; i < t.childCount(); ++i) {
-    GameObject& child = t.GetChild(i).gameObject();
-    if (child.IsDestroyed()) continue;
-    if (auto rect = child.GetComponent<RectTransform>()) rect->Sync();
-    SyncBelow(child);
+  static PassLists& Shared() {
+    static PassLists lists;
+    return lists;
   }
-}
+  inline static uint64_t lastNumber_ = 0;
+  PassLists own_;
+  PassLists& lists_;
+  uint64_t number_;
+  bool borrowed_ = false;
+  size_t depth_ = 0;
+};
 
 }  // namespace
 
@@ -247,7 +269,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(const Ref<RectTransform>& rect
 
 void LayoutRebuilder::SyncImmediate(RectTransform& rect) {
   rect.SyncChain();
-  SyncBelow(rect.gameObject());
+  RectTransform::SyncBelow(rect.gameObject());
 }
 
 glm::vec2 LayoutRebuilder::PreferredSizeOf(GameObject& object) { return Pass().Preferred(object); }

@@ -18,14 +18,12 @@ bool Rect::Contains(glm::vec2 p) const {
 
 RectTransform* RectTransform::ParentRect() const {
   Transform* p = transform().parent();
-  if (!p) return nullptr;
-  return p->GetComponent<RectTransform>().Get();
+  return p ? p->gameObject().FindComponent<RectTransform>() : nullptr;
 }
 
 glm::vec2 RectTransform::size() const {
-  glm::vec2 parentSize(0.f);
-  if (RectTransform* parent = ParentRect()) parentSize = parent->size();
-  return sizeDelta + (anchorMax - anchorMin) * parentSize;
+  const RectTransform* parent = ParentRect();
+  return SizeIn(parent ? parent->size() : glm::vec2(0.f));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
@@ -55,15 +53,19 @@ void RectTransform::SetOffsetMax(glm::vec2 value) {
   anchoredPosition += offset * pivot;
 }
 
-glm::vec2 RectTransform::AnchorReference() const {
-  RectTransform* parent = ParentRect();
+glm::vec2 RectTransform::AnchorReferenceIn(const RectTransform* parent, glm::vec2 parentSize) const {
   if (!parent) return glm::vec2(0.f);
-  const Rect r = parent->rect();
+  const Rect r{-parent->pivot.x * parentSize.x, -parent->pivot.y * parentSize.y, parentSize.x, parentSize.y};
   const glm::vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
   return r.min() + anchor * r.size();
 }
 
 void RectTransform::SyncSelf() {
+  const RectTransform* parent = ParentRect();
+  SyncSelfIn(parent, parent ? parent->size() : glm::vec2(0.f));
+}
+
+void RectTransform::SyncSelfIn(const RectTransform* parent, glm::vec2 parentSize) {
   const bool finite = std::isfinite(anchoredPosition.x) && std::isfinite(anchoredPosition.y) &&
                       std::isfinite(sizeDelta.x) && std::isfinite(sizeDelta.y);
   if (!finite) {
@@ -75,7 +77,7 @@ void RectTransform::SyncSelf() {
   Transform& t = transform();
   const glm::vec3 local = t.localPosition();
   const glm::vec2 localXY(local);
-  const glm::vec2 ref = AnchorReference();
+  const glm::vec2 ref = AnchorReferenceIn(parent, parentSize);
   // Moved through its transform since the last pass: the rectangle follows.
   if (synced_ && anchoredPosition == writtenAnchored_ && localXY != writtenLocal_) anchoredPosition = localXY - ref;
   const glm::vec2 want = ref + anchoredPosition;
@@ -83,26 +85,63 @@ void RectTransform::SyncSelf() {
   writtenLocal_ = want;
   writtenAnchored_ = anchoredPosition;
 
-  const glm::vec2 s = size();
+  const glm::vec2 s = SizeIn(parentSize);
   const bool resized = synced_ && s != lastSize_;
   lastSize_ = s;
   synced_ = true;
   if (resized)
-    for (auto* listener : ui::HandlersOn<RectSizeListener>(gameObject()))
+    for (auto* listener : ui::HandlersOn<RectSizeListener>(gameObject())) {
+      ++listenerCalls_;
       Engine::Current().Guarded("OnRectTransformDimensionsChange",
                                 [&] { listener->OnRectTransformDimensionsChange(); });
+    }
 }
 
 void RectTransform::Sync() {
-  if (auto canvas = GetComponent<Canvas>()) canvas->ApplyScreen();
+  if (auto* canvas = gameObject().FindComponent<Canvas>()) canvas->ApplyScreen();
   SyncSelf();
 }
 
-void RectTransform::SyncParents() {
-  std::vector<RectTransform*> chain;
-  for (Transform* p = transform().parent(); p; p = p->parent())
-    if (auto r = p->GetComponent<RectTransform>()) chain.push_back(r.Get());
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+void RectTransform::SyncIn(const RectTransform* parent, glm::vec2 parentSize) {
+  if (auto* canvas = gameObject().FindComponent<Canvas>()) canvas->ApplyScreen();
+  SyncSelfIn(parent, parentSize);
+}
+
+namespace {
+// Syncs the rectangles above, from the top down.
+void SyncFromTop(Transform* t) {
+  if (!t) return;
+  SyncFromTop(t->parent());
+  if (auto* r = t->gameObject().FindComponent<RectTransform>()) r->Sync();
+}
+}  // namespace
+
+void RectTransform::SyncParents() { SyncFromTop(transform().parent()); }
+
+void RectTransform::SyncBelow(GameObject& top) {
+  const RectTransform* rect = top.FindComponent<RectTransform>();
+  SyncBelow(top, rect, rect ? rect->size() : glm::vec2(0.f), listenerCalls_);
+}
+
+// `rect` is the object's rectangle (or none) and `rectSize` its size, worked out when
+// listenerCalls_ was `sizedAt`: a listener called since may have changed it.
+void RectTransform::SyncBelow(GameObject& object, const RectTransform* rect, glm::vec2 rectSize, uint64_t sizedAt) {
+  Transform& t = object.transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    GameObject& child = t.GetChild(i).gameObject();
+    if (child.IsDestroyed()) continue;
+    RectTransform* childRect = child.FindComponent<RectTransform>();
+    if (childRect) {
+      if (sizedAt != listenerCalls_) {
+        rectSize = rect ? rect->size() : glm::vec2(0.f);
+        sizedAt = listenerCalls_;
+      }
+      childRect->SyncIn(rect, rectSize);
+      SyncBelow(child, childRect, childRect->SizeIn(rectSize), sizedAt);
+    } else {
+      SyncBelow(child, nullptr, glm::vec2(0.f), sizedAt);
+    }
+  }
 }
 
 void RectTransform::SyncChain() {
@@ -122,7 +161,8 @@ void RectTransform::SetPosition(const glm::vec3& world) {
   const glm::vec3 local = p ? p->InverseTransformPoint(world) : world;
   // Take the current local position as written, so the change below reads as the rectangle's.
   SyncSelf();
-  anchoredPosition = glm::vec2(local) - AnchorReference();
+  const RectTransform* parentRect = ParentRect();
+  anchoredPosition = glm::vec2(local) - AnchorReferenceIn(parentRect, parentRect ? parentRect->size() : glm::vec2(0.f));
   const glm::vec3 now = t.localPosition();
   t.SetLocalPosition({now.x, now.y, local.z});
   SyncSelf();

@@ -77,17 +77,36 @@ class RectTransform : public Component {
   void Sync();
   // The same for every rectangle above, from the top, then this one.
   void SyncChain();
+  // The same for every rectangle below the object (not its own), parents before children.
+  static void SyncBelow(GameObject& top);
+
+  // Kept for the layout rebuild: the preferred size it found in its pass number `pass`.
+  struct LayoutNote {
+    uint64_t pass = 0;
+    glm::vec2 preferred{0.f};
+  };
+  LayoutNote& layoutNote() { return layoutNote_; }
 
  private:
   void SyncSelf();
+  // SyncSelf with the parent's rectangle known: `parent` (or none) of size `parentSize`.
+  void SyncSelfIn(const RectTransform* parent, glm::vec2 parentSize);
+  void SyncIn(const RectTransform* parent, glm::vec2 parentSize);
+  static void SyncBelow(GameObject& object, const RectTransform* rect, glm::vec2 rectSize, uint64_t sizedAt);
   void SyncParents();
-  glm::vec2 AnchorReference() const;  // in the parent's local space
+  glm::vec2 SizeIn(glm::vec2 parentSize) const { return sizeDelta + (anchorMax - anchorMin) * parentSize; }
+  // The anchor point in the parent's local space.
+  glm::vec2 AnchorReferenceIn(const RectTransform* parent, glm::vec2 parentSize) const;
   RectTransform* ParentRect() const;
+
+  // Counts the size listeners called, which may change any rectangle.
+  inline static uint64_t listenerCalls_ = 0;
 
   bool synced_ = false;
   glm::vec2 writtenLocal_{0.f};
   glm::vec2 writtenAnchored_{0.f};
   glm::vec2 lastSize_{0.f};
+  LayoutNote layoutNote_;
 };
 
 }  // namespace engine
