@@ -234,6 +234,8 @@ class Transform final : public Component {
 
  // A stamp that grows whenever this transform or one above it changed (for caches).
   uint64_t ChainStamp() const;
+  // The same for this transform alone.
+  uint64_t stamp() const { return stamp_; }
 
  private:
   friend class Engine;

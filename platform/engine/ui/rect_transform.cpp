@@ -65,7 +65,17 @@ void RectTransform::SyncSelf() {
   SyncSelfIn(parent, parent ? parent->size() : glm::vec2(0.f));
 }
 
+bool RectTransform::InLine(const RectTransform* parent, glm::vec2 parentSize) const {
+  const Synced& was = synced_;
+  return was.done && was.transformStamp == transform().stamp() && was.parent == parent &&
+         was.parentSize == parentSize && (!parent || was.parentPivot == parent->pivot) &&
+         was.anchoredPosition == anchoredPosition && was.sizeDelta == sizeDelta && was.anchorMin == anchorMin &&
+         was.anchorMax == anchorMax && was.pivot == pivot;
+}
+
 void RectTransform::SyncSelfIn(const RectTransform* parent, glm::vec2 parentSize) {
+  // Nothing it depends on changed since it was last brought in line: nothing to do.
+  if (InLine(parent, parentSize)) return;
   const bool finite = std::isfinite(anchoredPosition.x) && std::isfinite(anchoredPosition.y) &&
                       std::isfinite(sizeDelta.x) && std::isfinite(sizeDelta.y);
   if (!finite) {
@@ -79,16 +89,18 @@ void RectTransform::SyncSelfIn(const RectTransform* parent, glm::vec2 parentSize
   const glm::vec2 localXY(local);
   const glm::vec2 ref = AnchorReferenceIn(parent, parentSize);
   // Moved through its transform since the last pass: the rectangle follows.
-  if (synced_ && anchoredPosition == writtenAnchored_ && localXY != writtenLocal_) anchoredPosition = localXY - ref;
+  if (synced_.done && anchoredPosition == writtenAnchored_ && localXY != writtenLocal_)
+    anchoredPosition = localXY - ref;
   const glm::vec2 want = ref + anchoredPosition;
   if (want != localXY) t.SetLocalPosition({want.x, want.y, local.z});
   writtenLocal_ = want;
   writtenAnchored_ = anchoredPosition;
 
   const glm::vec2 s = SizeIn(parentSize);
-  const bool resized = synced_ && s != lastSize_;
+  const bool resized = synced_.done && s != lastSize_;
   lastSize_ = s;
-  synced_ = true;
+  synced_ = {true,          t.stamp(),        parent,    parentSize, parent ? parent->pivot : glm::vec2(0.f),
+             anchorMin,     anchorMax,        pivot,     anchoredPosition, sizeDelta};
   if (resized)
     for (auto* listener : ui::HandlersOn<RectSizeListener>(gameObject())) {
       ++listenerCalls_;
@@ -102,11 +114,6 @@ void RectTransform::Sync() {
   SyncSelf();
 }
 
-void RectTransform::SyncIn(const RectTransform* parent, glm::vec2 parentSize) {
-  if (auto* canvas = gameObject().FindComponent<Canvas>()) canvas->ApplyScreen();
-  SyncSelfIn(parent, parentSize);
-}
-
 namespace {
 // Syncs the rectangles above, from the top down.
 void SyncFromTop(Transform* t) {
@@ -118,35 +125,45 @@ void SyncFromTop(Transform* t) {
 
 void RectTransform::SyncParents() { SyncFromTop(transform().parent()); }
 
+void RectTransform::SyncChain() {
+  SyncParents();
+  Sync();
+}
+
 void RectTransform::SyncBelow(GameObject& top) {
   const RectTransform* rect = top.FindComponent<RectTransform>();
-  SyncBelow(top, rect, rect ? rect->size() : glm::vec2(0.f), listenerCalls_);
+  bool canvasAbove = false;
+  for (const GameObject* o = &top; o && !canvasAbove; o = ui::ParentOf(*o)) canvasAbove = o->FindComponent<Canvas>();
+  SyncBelow(top, rect, rect ? rect->size() : glm::vec2(0.f), listenerCalls_, canvasAbove);
 }
 
 // `rect` is the object's rectangle (or none) and `rectSize` its size, worked out when
-// listenerCalls_ was `sizedAt`: a listener called since may have changed it.
-void RectTransform::SyncBelow(GameObject& object, const RectTransform* rect, glm::vec2 rectSize, uint64_t sizedAt) {
+// listenerCalls_ was `sizedAt`: a listener called since may have changed it. Below a
+// canvas no canvas is a root one, so none needs the screen applied.
+void RectTransform::SyncBelow(GameObject& object, const RectTransform* rect, glm::vec2 rectSize, uint64_t sizedAt,
+                              bool canvasAbove) {
   Transform& t = object.transform();
   for (int i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i).gameObject();
     if (child.IsDestroyed()) continue;
+    bool canvasHere = canvasAbove;
     RectTransform* childRect = child.FindComponent<RectTransform>();
     if (childRect) {
       if (sizedAt != listenerCalls_) {
         rectSize = rect ? rect->size() : glm::vec2(0.f);
         sizedAt = listenerCalls_;
       }
-      childRect->SyncIn(rect, rectSize);
-      SyncBelow(child, childRect, childRect->SizeIn(rectSize), sizedAt);
+      if (!canvasAbove)
+        if (auto* canvas = child.FindComponent<Canvas>()) {
+          canvas->ApplyScreen();
+          canvasHere = true;
+        }
+      childRect->SyncSelfIn(rect, rectSize);
+      SyncBelow(child, childRect, childRect->SizeIn(rectSize), sizedAt, canvasHere);
     } else {
-      SyncBelow(child, nullptr, glm::vec2(0.f), sizedAt);
+      SyncBelow(child, nullptr, glm::vec2(0.f), sizedAt, canvasAbove || child.FindComponent<Canvas>());
     }
   }
-}
-
-void RectTransform::SyncChain() {
-  SyncParents();
-  Sync();
 }
 
 glm::vec3 RectTransform::position() {

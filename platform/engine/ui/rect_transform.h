@@ -91,8 +91,8 @@ class RectTransform : public Component {
   void SyncSelf();
   // SyncSelf with the parent's rectangle known: `parent` (or none) of size `parentSize`.
   void SyncSelfIn(const RectTransform* parent, glm::vec2 parentSize);
-  void SyncIn(const RectTransform* parent, glm::vec2 parentSize);
-  static void SyncBelow(GameObject& object, const RectTransform* rect, glm::vec2 rectSize, uint64_t sizedAt);
+  static void SyncBelow(GameObject& object, const RectTransform* rect, glm::vec2 rectSize, uint64_t sizedAt,
+                        bool canvasAbove);
   void SyncParents();
   glm::vec2 SizeIn(glm::vec2 parentSize) const { return sizeDelta + (anchorMax - anchorMin) * parentSize; }
   // The anchor point in the parent's local space.
@@ -102,7 +102,18 @@ class RectTransform : public Component {
   // Counts the size listeners called, which may change any rectangle.
   inline static uint64_t listenerCalls_ = 0;
 
-  bool synced_ = false;
+  // What the last sync saw; while all of it holds, a sync has nothing to do.
+  struct Synced {
+    bool done = false;
+    uint64_t transformStamp = 0;
+    const RectTransform* parent = nullptr;
+    glm::vec2 parentSize{0.f};
+    glm::vec2 parentPivot{0.f};
+    glm::vec2 anchorMin{0.f}, anchorMax{0.f}, pivot{0.f}, anchoredPosition{0.f}, sizeDelta{0.f};
+  };
+  bool InLine(const RectTransform* parent, glm::vec2 parentSize) const;
+
+  Synced synced_;
   glm::vec2 writtenLocal_{0.f};
   glm::vec2 writtenAnchored_{0.f};
   glm::vec2 lastSize_{0.f};
