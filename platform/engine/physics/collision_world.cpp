@@ -530,16 +530,22 @@ std::vector<ColliderId> CollisionWorld::OverlapSphere(const glm::vec3& center, f
 std::vector<ColliderId> CollisionWorld::QueryBounds(const Aabb& bounds, LayerMask layerMask,
                                                     bool hitTriggers) const {
   std::vector<ColliderId> ids;
+  QueryBounds(bounds, layerMask, hitTriggers, ids);
+  return ids;
+}
+
+void CollisionWorld::QueryBounds(const Aabb& bounds, LayerMask layerMask, bool hitTriggers,
+                                 std::vector<ColliderId>& ids) const {
+  ids.clear();
   if (!Finite(bounds.min) || !Finite(bounds.max)) {
     Warn("bounds query with non-finite bounds");
-    return ids;
+    return;
   }
   ForEachNear(bounds, [&](std::uint32_t slot) {
     const Record& r = *slots_[slot];
     if (Passes(r, layerMask, hitTriggers) && r.bounds.Overlaps(bounds)) ids.push_back(r.id);
   });
   std::sort(ids.begin(), ids.end());
-  return ids;
 }
 
 }  // namespace engine::physics

@@ -138,6 +138,8 @@ class CollisionWorld {
   // Live colliders whose bounds touch the box (broad phase only), by increasing id.
   std::vector<ColliderId> QueryBounds(const Aabb& bounds, LayerMask layerMask = kAllLayers,
                                       bool hitTriggers = true) const;
+  // The same into `out` (cleared first), which keeps its buffer.
+  void QueryBounds(const Aabb& bounds, LayerMask layerMask, bool hitTriggers, std::vector<ColliderId>& out) const;
 
  private:
   struct CellRange {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/sprites.h"
@@ -27,7 +28,7 @@ struct PassLists {
 
 class Pass {
  public:
-  Pass() : lists_(Shared().inUse ? own_ : Shared()), number_(++lastNumber_) {
+  Pass() : lists_(Shared().inUse ? own_.emplace() : Shared()), number_(++lastNumber_) {
     borrowed_ = &lists_ == &Shared();
     if (borrowed_) lists_.inUse = true;
   }
@@ -98,7 +99,7 @@ class Pass {
     return lists;
   }
   inline static uint64_t lastNumber_ = 0;
-  PassLists own_;
+  std::optional<PassLists> own_;
   PassLists& lists_;
   uint64_t number_;
   bool borrowed_ = false;
@@ -152,7 +153,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self, const std::ve
   const bool control[2] = {childControlWidth, childControlHeight};
   const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
 
-  std::vector<glm::vec2> sizes;
+  std::vector<glm::vec2>& sizes = sizes_;
+  sizes.clear();
   float total = spacing * static_cast<float>(children.size() - 1);
   for (const auto& child : children) {
     sizes.push_back(ChildSize(child));

@@ -91,6 +91,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  private:
   glm::vec2 ChildSize(const LayoutChild& child) const;
   int mainAxis_;
+  std::vector<glm::vec2> sizes_;  // Arrange's own, kept between passes
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
