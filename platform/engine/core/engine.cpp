@@ -368,6 +368,7 @@ void Engine::DestroyQueued() {
       }
       if (c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
       c->destroyed_ = true;
+      StructureChanged();
       routines_->StopAll(c.get());  // also what its last steps started
       GameObject& owner = *c->owner_;
       auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
@@ -389,6 +390,7 @@ void Engine::DestroyQueued() {
 }
 
 void Engine::FreeObject(GameObject& object) {
+  StructureChanged();
   auto keep = object.shared_from_this();
   std::vector<std::shared_ptr<GameObject>> tree;
   object.ForEachInTree([&](GameObject& o) { tree.push_back(o.shared_from_this()); });
@@ -425,6 +427,7 @@ void Engine::FreeObject(GameObject& object) {
   }
   for (auto& o : tree)
     for (auto& c : o->components_) Unregister(*c);
+  StructureChanged();  // again: the tree is gone once `tree` lets go
 }
 
 void Engine::UnloadScene(int scene) {

@@ -121,6 +121,9 @@ class Engine {
   // last call, each once, in the order of their first change; destroyed ones are left
   // out. `out` is cleared first and keeps its buffer, so no call needs the heap.
   void TakeMovedTransforms(std::vector<Transform*>& out);
+  // Grows whenever an object is made, re-parented, reordered or freed, or a component is
+  // added or destroyed: caches of the hierarchy hold while it stays the same.
+  uint64_t structureStamp() const { return structureStamp_; }
   int activeScene() const { return activeScene_; }
   static constexpr int kDontDestroyScene = -1;
 
@@ -158,6 +161,7 @@ class Engine {
   friend void DestroyComponent(Component&);
   friend void DontDestroyOnLoad(GameObject&);
 
+  void StructureChanged() { ++structureStamp_; }
   void LogMove(Transform& t);
   void ForgetMove(Transform& t);
   void AddRoot(std::shared_ptr<GameObject> object);
@@ -216,6 +220,7 @@ class Engine {
   size_t stepHoles_[kStepLists] = {};
   std::vector<std::weak_ptr<Component>> startBatch_;
   std::vector<Transform*> movedTransforms_;
+  uint64_t structureStamp_ = 0;
   std::vector<Component*> pendingActivation_;
   std::vector<std::weak_ptr<Component>> startQueue_;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;

@@ -205,6 +205,7 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(it);
   const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), keep);
+  Engine::Current().StructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
@@ -250,6 +251,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (watched)
     for (GameObject* o = self.parent_; o; o = o->parent_) o->watchers_ -= watched;
   self.parent_ = target;
+  engine.StructureChanged();
   if (watched)
     for (GameObject* o = target; o; o = o->parent_) o->watchers_ += watched;
   self.RefreshActive();
@@ -296,6 +298,7 @@ Ref<GameObject> GameObject::Create(const std::string& name, Transform* parent) {
   auto& engine = Engine::Current();
   auto object = std::make_shared<GameObject>(name);
   object->scene_ = engine.activeScene();
+  engine.StructureChanged();
   object->AddComponent<Transform>();
   if (parent) {
     GameObject& p = parent->gameObject();
@@ -368,6 +371,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, uint8_t steps) {
   if (!transform_) transform_ = ComponentAs<Transform>(&c);
   components_.push_back(std::move(component));
   auto& engine = Engine::Current();
+  engine.StructureChanged();
   engine.Register(c);
   engine.ForEachModule("component added", [&](EngineModule& m) { m.OnComponentAdded(c); });
   if (&c != transform_) engine.RequestActivation(c);

@@ -20,6 +20,27 @@ namespace engine {
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
+class ContentSizeFitter;
+class LayoutGroup;
+
+// A root canvas's tree as a flat list, parents before children, for the frame's layout
+// and sync passes; it holds while Engine::structureStamp() stays the same.
+struct CanvasTreeIndex {
+  struct Entry {
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;  // the first of each kind on the object, or none
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* group = nullptr;
+    uint32_t parent = 0;  // entry of the parent object (the first entry is the canvas)
+    uint32_t end = 0;     // one past the last entry below this one
+  };
+  std::vector<Entry> entries;
+  std::vector<glm::vec2> sizes;     // of each entry's rectangle, during a sync pass
+  std::vector<uint64_t> sizedAt;    // the size listener count when that size was found
+  uint64_t structure = 0;
+  bool built = false;
+};
+
 class Canvas : public Component {
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -38,6 +59,12 @@ class Canvas : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+  // For the frame's passes (LayoutRebuilder::RebuildCanvas and SyncCanvas).
+  CanvasTreeIndex& treeIndex() { return treeIndex_; }
+
+ private:
+  CanvasTreeIndex treeIndex_;
 };
 
 // An object with a rectangle, under a parent or at the root of the active scene.

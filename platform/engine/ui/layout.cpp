@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/sprites.h"
 
@@ -79,18 +80,22 @@ class Pass {
 
   void Apply(GameObject& o) {
     if (!o.activeSelf() || o.IsDestroyed()) return;
-    if (auto* rect = o.FindComponent<RectTransform>()) {
-      if (auto* fitter = EnabledOn<ContentSizeFitter>(o)) {
-        const glm::vec2 preferred = Preferred(o);
-        if (fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize)
-          rect->SetSizeWithCurrentAnchors(Axis::Horizontal, preferred.x);
-        if (fitter->verticalFit == ContentSizeFitter::FitMode::PreferredSize)
-          rect->SetSizeWithCurrentAnchors(Axis::Vertical, preferred.y);
-      }
-      if (auto* group = EnabledOn<LayoutGroup>(o)) group->Arrange(*rect, ChildrenOf(o));
-    }
+    if (auto* rect = o.FindComponent<RectTransform>())
+      ApplyHere(o, *rect, EnabledOn<ContentSizeFitter>(o), EnabledOn<LayoutGroup>(o));
     Transform& t = o.transform();
     for (int i = 0; i < t.childCount(); ++i) Apply(t.GetChild(i).gameObject());
+  }
+
+  // The fitter sizes the object, then the group arranges its children.
+  void ApplyHere(GameObject& o, RectTransform& rect, ContentSizeFitter* fitter, LayoutGroup* group) {
+    if (fitter) {
+      const glm::vec2 preferred = Preferred(o);
+      if (fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize)
+        rect.SetSizeWithCurrentAnchors(Axis::Horizontal, preferred.x);
+      if (fitter->verticalFit == ContentSizeFitter::FitMode::PreferredSize)
+        rect.SetSizeWithCurrentAnchors(Axis::Vertical, preferred.y);
+    }
+    if (group) group->Arrange(rect, ChildrenOf(o));
   }
 
  private:
@@ -105,6 +110,54 @@ class Pass {
   bool borrowed_ = false;
   size_t depth_ = 0;
 };
+
+template <class T>
+T* Enabled(T* c) {
+  return c && c->enabled() ? c : nullptr;
+}
+
+void Index(CanvasTreeIndex& index, GameObject& o, uint32_t parent) {
+  const auto at = static_cast<uint32_t>(index.entries.size());
+  index.entries.push_back({&o, o.FindComponent<RectTransform>(), o.FindComponent<ContentSizeFitter>(),
+                           o.FindComponent<LayoutGroup>(), parent, 0});
+  Transform& t = o.transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    GameObject& child = t.GetChild(i).gameObject();
+    if (!child.IsDestroyed()) Index(index, child, at);
+  }
+  index.entries[at].end = static_cast<uint32_t>(index.entries.size());
+}
+
+// The canvas's index, made again when the structure changed since it was made.
+CanvasTreeIndex& CurrentIndex(Canvas& canvas) {
+  CanvasTreeIndex& index = canvas.treeIndex();
+  const uint64_t stamp = Engine::Current().structureStamp();
+  if (!index.built || index.structure != stamp) {
+    index.entries.clear();
+    Index(index, canvas.gameObject(), 0);
+    index.structure = stamp;
+    index.built = true;
+  }
+  return index;
+}
+
+// Pass().Apply over the canvas on its index; false when the structure changed meanwhile.
+bool LayoutIndexed(CanvasTreeIndex& index) {
+  auto& engine = Engine::Current();
+  Pass pass;
+  const auto& entries = index.entries;
+  for (size_t i = 0; i < entries.size();) {
+    const auto& e = entries[i];
+    if (!e.object->activeSelf() || e.object->IsDestroyed()) {
+      i = e.end;
+      continue;
+    }
+    if (e.rect) pass.ApplyHere(*e.object, *e.rect, Enabled(e.fitter), Enabled(e.group));
+    if (engine.structureStamp() != index.structure) return false;
+    ++i;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -275,5 +328,59 @@ void LayoutRebuilder::SyncImmediate(RectTransform& rect) {
 }
 
 glm::vec2 LayoutRebuilder::PreferredSizeOf(GameObject& object) { return Pass().Preferred(object); }
+
+void LayoutRebuilder::RebuildCanvas(Canvas& canvas) {
+  auto* rect = canvas.gameObject().FindComponent<RectTransform>();
+  if (!rect) return;
+  if (canvas.gameObject().activeInHierarchy() && !LayoutIndexed(CurrentIndex(canvas)))
+    Pass().Apply(canvas.gameObject());  // the structure changed under the pass: again, by the tree
+  SyncCanvas(canvas);
+}
+
+void LayoutRebuilder::SyncCanvas(Canvas& canvas) {
+  auto* rect = canvas.gameObject().FindComponent<RectTransform>();
+  if (!rect) return;
+  rect->SyncChain();
+  if (!SyncIndexed(CurrentIndex(canvas))) RectTransform::SyncBelow(canvas.gameObject());
+}
+
+// RectTransform::SyncBelow(canvas) on the index: each entry's parent is met before it, so
+// its size is known; below a canvas no canvas is a root one.
+bool LayoutRebuilder::SyncIndexed(CanvasTreeIndex& index) {
+  auto& engine = Engine::Current();
+  const auto& entries = index.entries;
+  const size_t n = entries.size();
+  if (n == 0) return true;
+  index.sizes.resize(n);
+  index.sizedAt.resize(n);
+  const uint64_t& calls = RectTransform::listenerCalls_;
+  index.sizes[0] = entries[0].rect ? entries[0].rect->size() : glm::vec2(0.f);
+  index.sizedAt[0] = calls;
+  for (size_t i = 1; i < n;) {
+    const auto& e = entries[i];
+    if (e.object->IsDestroyed()) {
+      i = e.end;
+      continue;
+    }
+    const uint32_t p = e.parent;
+    const RectTransform* parentRect = entries[p].rect;
+    if (e.rect) {
+      if (index.sizedAt[p] != calls) {
+        index.sizes[p] = parentRect ? parentRect->size() : glm::vec2(0.f);
+        index.sizedAt[p] = calls;
+      }
+      const glm::vec2 parentSize = index.sizes[p];
+      e.rect->SyncSelfIn(parentRect, parentSize);
+      index.sizes[i] = e.rect->SizeIn(parentSize);
+      index.sizedAt[i] = index.sizedAt[p];
+      if (engine.structureStamp() != index.structure) return false;
+    } else {
+      index.sizes[i] = glm::vec2(0.f);
+      index.sizedAt[i] = calls;
+    }
+    ++i;
+  }
+  return true;
+}
 
 }  // namespace engine

@@ -131,7 +131,15 @@ class ContentSizeFitter : public Component {
   FitMode verticalFit = FitMode::Unconstrained;
 };
 
+class Canvas;
+struct CanvasTreeIndex;
+
 struct LayoutRebuilder {
+  // The frame's passes over a root canvas, on its tree index: the layout and then the
+  // sync of ForceRebuildLayoutImmediate, and the sync alone of SyncImmediate.
+  static void RebuildCanvas(Canvas& canvas);
+  static void SyncCanvas(Canvas& canvas);
+
   // Lays out the subtree under `rect` now, then brings its transforms in line.
   static void ForceRebuildLayoutImmediate(RectTransform& rect);
   static void ForceRebuildLayoutImmediate(const Ref<RectTransform>& rect);
@@ -139,6 +147,10 @@ struct LayoutRebuilder {
   static void SyncImmediate(RectTransform& rect);
   // The preferred size of an element, as a layout group reads it.
   static glm::vec2 PreferredSizeOf(GameObject& object);
+
+ private:
+  // The sync below the canvas on its index; false when the structure changed meanwhile.
+  static bool SyncIndexed(CanvasTreeIndex& index);
 };
 
 }  // namespace engine

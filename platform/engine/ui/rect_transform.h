@@ -88,6 +88,7 @@ class RectTransform : public Component {
   LayoutNote& layoutNote() { return layoutNote_; }
 
  private:
+  friend struct LayoutRebuilder;
   void SyncSelf();
   // SyncSelf with the parent's rectangle known: `parent` (or none) of size `parentSize`.
   void SyncSelfIn(const RectTransform* parent, glm::vec2 parentSize);

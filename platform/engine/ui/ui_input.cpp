@@ -102,9 +102,7 @@ void UiInput::ForEachRootCanvas(Fn&& fn) {
 }
 
 void UiInput::OnTweens() {
-  ForEachRootCanvas([](Canvas& canvas) {
-    if (auto* rect = canvas.gameObject().FindComponent<RectTransform>()) LayoutRebuilder::SyncImmediate(*rect);
-  });
+  ForEachRootCanvas([](Canvas& canvas) { LayoutRebuilder::SyncCanvas(canvas); });
 }
 
 void UiInput::OnEndOfFrame() { UpdateCanvases(); }
@@ -112,8 +110,7 @@ void UiInput::OnEndOfFrame() { UpdateCanvases(); }
 void UiInput::UpdateCanvases() {
   ForEachRootCanvas([](Canvas& canvas) {
     canvas.ApplyScreen();
-    if (auto* rect = canvas.gameObject().FindComponent<RectTransform>())
-      LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    LayoutRebuilder::RebuildCanvas(canvas);
   });
 }
 
