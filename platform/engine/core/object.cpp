@@ -25,9 +25,7 @@ uint32_t Component::TypeIndexOf(const std::type_info& type) {
   return indices.try_emplace(std::type_index(type), static_cast<uint32_t>(indices.size())).first->second;
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
-bool Component::ParentDestroyed() const { return owner_ == nullptr || owner_->IsDestroyed(); }
 
 
 void Component::SetEnabled(bool value) {
@@ -329,7 +327,6 @@ int GameObject::scene() const {
   return o->scene_;
 }
 
-bool GameObject::ParentDestroyed() const { return false; }
 
 void GameObject::SetLayer(int layer) {
   if (layer_ == layer) return;
@@ -365,6 +362,7 @@ void GameObject::SetActive(bool value) {
 void GameObject::Attach(std::unique_ptr<Component> component, uint8_t steps) {
   Component& c = *component;
   c.owner_ = this;
+  c.SetOwnerObject(this);
   c.self_ = std::shared_ptr<Component>(shared_from_this(), &c);
   c.typeIndex_ = Component::TypeIndexOf(typeid(c));
   c.steps_ = steps;

@@ -31,13 +31,13 @@ class RoutineHandle;
 // lifecycle prescribes (see docs/architecture.md).
 class Component : public EngineObject {
  public:
-  Component() = default;
+  Component() { SetOwnerObject(nullptr); }
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  inline Transform& transform() const;
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
@@ -95,9 +95,6 @@ class Component : public EngineObject {
   // Dense number of this component's class, given when it is added (for type look-ups).
   static constexpr uint32_t kNoType = UINT32_MAX;
   uint32_t typeIndex() const { return typeIndex_; }
-
- protected:
-  bool ParentDestroyed() const override;
 
  private:
   friend class Engine;
@@ -360,9 +357,6 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   void AddWatchers(int delta);
   uint32_t watchersBelow() const { return watchers_; }
 
- protected:
-  bool ParentDestroyed() const override;
-
  private:
   friend class Engine;
   friend class Transform;
@@ -400,6 +394,8 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   GameObject* parent_ = nullptr;                      // a parent outlives its children's links
   std::vector<std::shared_ptr<GameObject>> children_;
 };
+
+inline Transform& Component::transform() const { return owner_->transform(); }
 
 inline bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_ && !owner_->destroyed_ && owner_->activeInHierarchy_;

@@ -22,6 +22,9 @@ class PhysicsModule : public EngineModule {
   struct Entry {
     Collider* collider = nullptr;  // cleared before the component goes
     bool dirty = false;            // waits in `dirty` for the next sync
+    // The body's object as found when the engine's structure stamp was `bodyAt`.
+    GameObject* body = nullptr;
+    uint64_t bodyAt = UINT64_MAX;
   };
   std::unordered_map<physics::ColliderId, Entry> entries;
   std::vector<physics::ColliderId> dirty;
@@ -29,7 +32,17 @@ class PhysicsModule : public EngineModule {
 
   static PhysicsModule& Get() { return Engine::Current().Module<PhysicsModule>(); }
 
-  static physics::ColliderDesc Describe(const Collider& c) {
+  // The body of an entry's collider, searched again only after the hierarchy changed.
+  static GameObject* BodyOf(Entry& e) {
+    const uint64_t stamp = Engine::Current().structureStamp();
+    if (e.bodyAt != stamp) {
+      e.body = e.collider->attachedBodyObject();
+      e.bodyAt = stamp;
+    }
+    return e.body;
+  }
+
+  static physics::ColliderDesc Describe(const Collider& c, GameObject* body) {
     physics::ColliderDesc d;
     d.shape = c.LocalShape();
     const Transform& t = c.transform();
@@ -42,12 +55,14 @@ class PhysicsModule : public EngineModule {
     d.active = c.gameObject().activeInHierarchy();
     d.bodyId = -1;
     d.bodyIsController = false;
-    if (GameObject* body = c.attachedBodyObject()) {
+    if (body) {
       d.bodyId = static_cast<int64_t>(body->instanceId());
       d.bodyIsController = body->FindComponent<CharacterController>() != nullptr;
     }
     return d;
   }
+
+  static physics::ColliderDesc Describe(const Collider& c) { return Describe(c, c.attachedBodyObject()); }
 
   physics::ColliderId Add(Collider& c) {
     const auto id = world.Add(Describe(c));
@@ -100,8 +115,9 @@ class PhysicsModule : public EngineModule {
     for (size_t i = 0; i < dirty.size(); ++i) {
       auto it = entries.find(dirty[i]);
       if (it == entries.end()) continue;
-      it->second.dirty = false;
-      if (Collider* c = it->second.collider) world.Update(it->first, Describe(*c));
+      Entry& e = it->second;
+      e.dirty = false;
+      if (e.collider) world.Update(it->first, Describe(*e.collider, BodyOf(e)));
     }
     dirty.clear();
   }
@@ -124,7 +140,7 @@ class PhysicsModule : public EngineModule {
     Collider& mine = *a->second.collider;
     Collider& theirs = *b->second.collider;
     if (!Receives(mine.gameObject()) || !Receives(theirs.gameObject())) return;
-    GameObject* targets[2] = {&mine.gameObject(), mine.attachedBodyObject()};
+    GameObject* targets[2] = {&mine.gameObject(), BodyOf(a->second)};
     if (targets[1] == targets[0]) targets[1] = nullptr;
     auto& engine = Engine::Current();
     for (GameObject* target : targets) {
@@ -157,8 +173,8 @@ class PhysicsModule : public EngineModule {
     if (it != entries.end() && it->second.collider) {
       Collider& c = *it->second.collider;
       out.collider = c.Self<Collider>();
-      auto body = c.attachedBody();
-      out.gameObject = body ? body : c.gameObject().Self();
+      GameObject* body = BodyOf(it->second);
+      out.gameObject = body ? body->Self() : c.gameObject().Self();
     }
     return out;
   }

@@ -144,7 +144,8 @@ void TweenManager::Update() {
   updating_ = true;
   const size_t n = tweens_.size();
   for (size_t i = 0; i < n && i < tweens_.size(); ++i) {
-    auto t = tweens_[i];  // keep it alive through its callbacks
+    // Callbacks may add tweens but free none while the pass runs: the tween stays.
+    Tween* t = tweens_[i].get();
     if (t->killed || t->complete) continue;
     if (!t->TargetAlive()) {
       t->killed = true;  // target gone: end silently

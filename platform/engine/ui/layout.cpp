@@ -39,10 +39,11 @@ class Pass {
   Pass(const Pass&) = delete;
   Pass& operator=(const Pass&) = delete;
 
-  glm::vec2 Preferred(GameObject& o) {
+  // `size`: the rectangle's size when the caller knows it.
+  glm::vec2 Preferred(GameObject& o, std::optional<glm::vec2> size = std::nullopt) {
     auto* rect = o.FindComponent<RectTransform>();
     if (rect && rect->layoutNote().pass == number_) return rect->layoutNote().preferred;
-    glm::vec2 result = rect ? rect->size() : glm::vec2(0.f);
+    glm::vec2 result = rect ? (size ? *size : rect->size()) : glm::vec2(0.f);
     if (auto* group = EnabledOn<LayoutGroup>(o); group && rect) {
       result = group->PreferredSize(*rect, ChildrenOf(o));
     } else if (auto* text = EnabledOn<Text>(o)) {
@@ -64,6 +65,9 @@ class Pass {
     std::vector<LayoutChild>& out = lists_.children[depth_];
     out.clear();
     ++depth_;  // Preferred below may list the children of a child
+    // Each child's size from the group's own, found once.
+    const RectTransform* own = o.FindComponent<RectTransform>();
+    const glm::vec2 ownSize = own ? own->size() : glm::vec2(0.f);
     Transform& t = o.transform();
     for (int i = 0; i < t.childCount(); ++i) {
       GameObject& child = t.GetChild(i).gameObject();
@@ -71,8 +75,9 @@ class Pass {
       auto* rect = child.FindComponent<RectTransform>();
       if (!rect) continue;
       if (auto* element = EnabledOn<LayoutElement>(child); element && element->ignoreLayout) continue;
-      const glm::vec2 preferred = Preferred(child);
-      out.push_back({rect, preferred});
+      const glm::vec2 size = rect->SizeIn(ownSize);
+      const glm::vec2 preferred = Preferred(child, size);
+      out.push_back({rect, preferred, size});
     }
     --depth_;
     return out;
@@ -178,7 +183,7 @@ float LayoutGroup::AlignmentOn(int axis) const {
 }
 
 glm::vec2 HorizontalOrVerticalLayoutGroup::ChildSize(const LayoutChild& child) const {
-  const glm::vec2 current = child.rect->size();
+  const glm::vec2 current = child.size;
   return {childControlWidth ? child.preferred.x : current.x, childControlHeight ? child.preferred.y : current.y};
 }
 
@@ -370,10 +375,12 @@ bool LayoutRebuilder::SyncIndexed(CanvasTreeIndex& index) {
         index.sizedAt[p] = calls;
       }
       const glm::vec2 parentSize = index.sizes[p];
-      e.rect->SyncSelfIn(parentRect, parentSize);
+      if (!e.rect->InLine(parentRect, parentSize)) {
+        e.rect->SyncChanged(parentRect, parentSize);
+        if (engine.structureStamp() != index.structure) return false;
+      }
       index.sizes[i] = e.rect->SizeIn(parentSize);
       index.sizedAt[i] = index.sizedAt[p];
-      if (engine.structureStamp() != index.structure) return false;
     } else {
       index.sizes[i] = glm::vec2(0.f);
       index.sizedAt[i] = calls;

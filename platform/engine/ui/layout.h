@@ -54,6 +54,7 @@ class LayoutElement : public Component {
 struct LayoutChild {
   RectTransform* rect = nullptr;
   glm::vec2 preferred{0.f};
+  glm::vec2 size{0.f};  // its size when the list was made
 };
 
 class LayoutGroup : public Component {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/log/debug_log.h"
@@ -65,17 +66,12 @@ void RectTransform::SyncSelf() {
   SyncSelfIn(parent, parent ? parent->size() : glm::vec2(0.f));
 }
 
-bool RectTransform::InLine(const RectTransform* parent, glm::vec2 parentSize) const {
-  const Synced& was = synced_;
-  return was.done && was.transformStamp == transform().stamp() && was.parent == parent &&
-         was.parentSize == parentSize && (!parent || was.parentPivot == parent->pivot) &&
-         was.anchoredPosition == anchoredPosition && was.sizeDelta == sizeDelta && was.anchorMin == anchorMin &&
-         was.anchorMax == anchorMax && was.pivot == pivot;
-}
-
 void RectTransform::SyncSelfIn(const RectTransform* parent, glm::vec2 parentSize) {
   // Nothing it depends on changed since it was last brought in line: nothing to do.
-  if (InLine(parent, parentSize)) return;
+  if (!InLine(parent, parentSize)) SyncChanged(parent, parentSize);
+}
+
+void RectTransform::SyncChanged(const RectTransform* parent, glm::vec2 parentSize) {
   const bool finite = std::isfinite(anchoredPosition.x) && std::isfinite(anchoredPosition.y) &&
                       std::isfinite(sizeDelta.x) && std::isfinite(sizeDelta.y);
   if (!finite) {
@@ -99,8 +95,9 @@ void RectTransform::SyncSelfIn(const RectTransform* parent, glm::vec2 parentSize
   const glm::vec2 s = SizeIn(parentSize);
   const bool resized = synced_.done && s != lastSize_;
   lastSize_ = s;
-  synced_ = {true,          t.stamp(),        parent,    parentSize, parent ? parent->pivot : glm::vec2(0.f),
-             anchorMin,     anchorMax,        pivot,     anchoredPosition, sizeDelta};
+  synced_.done = true;
+  const Inputs seen = InputsNow(parent, parentSize);
+  std::memcpy(synced_.words, &seen, sizeof(seen));
   if (resized)
     for (auto* listener : ui::HandlersOn<RectSizeListener>(gameObject())) {
       ++listenerCalls_;

@@ -12,6 +12,8 @@
 // position) moves the rectangle with it; when both changed since the last pass, the
 // rectangle wins.
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include <glm/glm.hpp>
 
@@ -54,6 +56,8 @@ class RectTransform : public Component {
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   // The rectangle's size as laid out in its parent's rectangle.
   glm::vec2 size() const;
+  // The same in a parent rectangle of the given size.
+  glm::vec2 SizeIn(glm::vec2 parentSize) const { return sizeDelta + (anchorMax - anchorMin) * parentSize; }
   // The rectangle in its own local space, relative to the pivot.
   Rect rect() const;
   // Corners relative to the anchors: lower-left and upper-right.
@@ -95,7 +99,6 @@ class RectTransform : public Component {
   static void SyncBelow(GameObject& object, const RectTransform* rect, glm::vec2 rectSize, uint64_t sizedAt,
                         bool canvasAbove);
   void SyncParents();
-  glm::vec2 SizeIn(glm::vec2 parentSize) const { return sizeDelta + (anchorMax - anchorMin) * parentSize; }
   // The anchor point in the parent's local space.
   glm::vec2 AnchorReferenceIn(const RectTransform* parent, glm::vec2 parentSize) const;
   RectTransform* ParentRect() const;
@@ -103,16 +106,36 @@ class RectTransform : public Component {
   // Counts the size listeners called, which may change any rectangle.
   inline static uint64_t listenerCalls_ = 0;
 
+  // The values a sync reads, compared bit for bit with what the last sync saw.
+  struct Inputs {
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentSize, parentPivot;
+    const RectTransform* parent;
+    uint64_t transformStamp;
+  };
+  static constexpr size_t kInputWords = 9;
+  static_assert(sizeof(Inputs) == kInputWords * sizeof(uint64_t), "no padding");
+  Inputs InputsNow(const RectTransform* parent, glm::vec2 parentSize) const {
+    return {anchorMin,  anchorMax, pivot,  anchoredPosition,       sizeDelta,
+            parentSize, parent ? parent->pivot : glm::vec2(0.f), parent, transform().stamp()};
+  }
   // What the last sync saw; while all of it holds, a sync has nothing to do.
   struct Synced {
     bool done = false;
-    uint64_t transformStamp = 0;
-    const RectTransform* parent = nullptr;
-    glm::vec2 parentSize{0.f};
-    glm::vec2 parentPivot{0.f};
-    glm::vec2 anchorMin{0.f}, anchorMax{0.f}, pivot{0.f}, anchoredPosition{0.f}, sizeDelta{0.f};
+    uint64_t words[kInputWords] = {};  // the Inputs
   };
-  bool InLine(const RectTransform* parent, glm::vec2 parentSize) const;
+  // Bit for bit: a value that only compares equal (-0 and 0) counts as changed, which costs
+  // a sync that changes nothing.
+  bool InLine(const RectTransform* parent, glm::vec2 parentSize) const {
+    if (!synced_.done) return false;
+    const Inputs now = InputsNow(parent, parentSize);
+    uint64_t words[kInputWords];
+    std::memcpy(words, &now, sizeof(words));
+    uint64_t differ = 0;
+    for (size_t i = 0; i < kInputWords; ++i) differ |= words[i] ^ synced_.words[i];
+    return differ == 0;
+  }
+  // SyncSelfIn once InLine said no.
+  void SyncChanged(const RectTransform* parent, glm::vec2 parentSize);
 
   Synced synced_;
   glm::vec2 writtenLocal_{0.f};
