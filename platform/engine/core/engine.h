@@ -101,17 +101,21 @@ class Engine {
 
   template <class T>
   T& Module() {
-    auto key = std::type_index(typeid(T));
-    auto it = moduleIndex_.find(key);
-    if (it != moduleIndex_.end()) return static_cast<T&>(*modules_[it->second]);
+    if (T* found = FindModule<T>()) return *found;
     modules_.push_back(std::make_unique<T>());
-    moduleIndex_[key] = modules_.size() - 1;
+    moduleIndex_[std::type_index(typeid(T))] = modules_.size() - 1;
     return static_cast<T&>(*modules_.back());
   }
   template <class T>
   T* FindModule() {
-    auto it = moduleIndex_.find(std::type_index(typeid(T)));
-    return it == moduleIndex_.end() ? nullptr : static_cast<T*>(modules_[it->second].get());
+    // Each module type remembers where it sits in the engine that last looked it up.
+    static thread_local ModuleSlot slot;
+    if (slot.engine != serial_) {
+      auto it = moduleIndex_.find(std::type_index(typeid(T)));
+      if (it == moduleIndex_.end()) return nullptr;
+      slot = {serial_, it->second};
+    }
+    return static_cast<T*>(modules_[slot.index].get());
   }
 
   // Objects.
@@ -198,6 +202,12 @@ class Engine {
   void UnloadScene(int scene);
   void SetActiveScene(int scene) { activeScene_ = scene; }
 
+  struct ModuleSlot {
+    uint64_t engine = 0;  // serial_ of the engine, 0 for none
+    size_t index = 0;
+  };
+  inline static uint64_t lastSerial_ = 0;
+  uint64_t serial_ = ++lastSerial_;  // unique for the process, unlike an address
   EngineOptions options_;
   double frameSeconds_;
   double fixedDelta_;

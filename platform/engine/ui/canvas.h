@@ -21,6 +21,7 @@ namespace engine {
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
 class ContentSizeFitter;
+class LayoutElement;
 class LayoutGroup;
 
 // A root canvas's tree as a flat list, parents before children, for the frame's layout
@@ -31,6 +32,9 @@ struct CanvasTreeIndex {
     RectTransform* rect = nullptr;  // the first of each kind on the object, or none
     ContentSizeFitter* fitter = nullptr;
     LayoutGroup* group = nullptr;
+    Text* text = nullptr;
+    Image* image = nullptr;
+    LayoutElement* element = nullptr;
     uint32_t parent = 0;  // entry of the parent object (the first entry is the canvas)
     uint32_t end = 0;     // one past the last entry below this one
   };
@@ -64,6 +68,20 @@ class Canvas : public Component {
   CanvasTreeIndex& treeIndex() { return treeIndex_; }
 
  private:
+  // What ApplyScreen left: while the inputs and the rectangle are as it left them, a
+  // call changes nothing.
+  struct Applied {
+    RectTransform* rect = nullptr;
+    glm::vec2 screen{0.f};
+    glm::vec2 referenceResolution{0.f};
+    float match = 0.f;
+    float factor = 1.f;
+    uint64_t transformStamp = 0;
+    glm::vec2 sizeDelta{0.f};
+    glm::vec2 anchoredPosition{0.f};
+  };
+  bool StillApplied(const RectTransform& rect, glm::vec2 screen) const;
+  Applied applied_;
   CanvasTreeIndex treeIndex_;
 };
 

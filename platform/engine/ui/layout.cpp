@@ -14,12 +14,6 @@ namespace {
 
 int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
 
-template <class T>
-T* EnabledOn(GameObject& o) {
-  T* c = o.FindComponent<T>();
-  return c && c->enabled() ? c : nullptr;
-}
-
 // The children lists a pass works in, one per depth of ChildrenOf. They keep their
 // buffers from pass to pass; a pass started inside another (from a group's code) has its own.
 struct PassLists {
@@ -27,9 +21,39 @@ struct PassLists {
   bool inUse = false;
 };
 
+// One object as a layout pass reads it: the first component of each kind on it.
+struct Node {
+  GameObject* object = nullptr;
+  RectTransform* rect = nullptr;
+  LayoutGroup* group = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  Text* text = nullptr;
+  Image* image = nullptr;
+  LayoutElement* element = nullptr;
+  int64_t entry = -1;  // in the pass's canvas index, or -1
+};
+
+Node NodeOf(GameObject& o) {
+  return {&o,
+          o.FindComponent<RectTransform>(),
+          o.FindComponent<LayoutGroup>(),
+          o.FindComponent<ContentSizeFitter>(),
+          o.FindComponent<Text>(),
+          o.FindComponent<Image>(),
+          o.FindComponent<LayoutElement>(),
+          -1};
+}
+
+template <class T>
+T* Enabled(T* c) {
+  return c && c->enabled() ? c : nullptr;
+}
+
 class Pass {
  public:
-  Pass() : lists_(Shared().inUse ? own_.emplace() : Shared()), number_(++lastNumber_) {
+  // With an index, the objects in it are read from it instead of searched.
+  explicit Pass(const CanvasTreeIndex* index = nullptr)
+      : lists_(Shared().inUse ? own_.emplace() : Shared()), number_(++lastNumber_), index_(index) {
     borrowed_ = &lists_ == &Shared();
     if (borrowed_) lists_.inUse = true;
   }
@@ -39,19 +63,24 @@ class Pass {
   Pass(const Pass&) = delete;
   Pass& operator=(const Pass&) = delete;
 
+  Node NodeAt(size_t entry) const {
+    const auto& e = index_->entries[entry];
+    return {e.object, e.rect, e.group, e.fitter, e.text, e.image, e.element, static_cast<int64_t>(entry)};
+  }
+
   // `size`: the rectangle's size when the caller knows it.
-  glm::vec2 Preferred(GameObject& o, std::optional<glm::vec2> size = std::nullopt) {
-    auto* rect = o.FindComponent<RectTransform>();
+  glm::vec2 Preferred(const Node& n, std::optional<glm::vec2> size = std::nullopt) {
+    RectTransform* rect = n.rect;
     if (rect && rect->layoutNote().pass == number_) return rect->layoutNote().preferred;
     glm::vec2 result = rect ? (size ? *size : rect->size()) : glm::vec2(0.f);
-    if (auto* group = EnabledOn<LayoutGroup>(o); group && rect) {
-      result = group->PreferredSize(*rect, ChildrenOf(o));
-    } else if (auto* text = EnabledOn<Text>(o)) {
+    if (auto* group = Enabled(n.group); group && rect) {
+      result = group->PreferredSize(*rect, ChildrenOf(n));
+    } else if (auto* text = Enabled(n.text)) {
       result = text->preferredSize();
-    } else if (auto* image = EnabledOn<Image>(o); image && !image->sprite.empty()) {
+    } else if (auto* image = Enabled(n.image); image && !image->sprite.empty()) {
       if (auto native = SpriteRegistry::Current().NativeSize(image->sprite)) result = *native;
     }
-    if (auto* element = EnabledOn<LayoutElement>(o)) {
+    if (auto* element = Enabled(n.element)) {
       if (element->preferredWidth >= 0.f) result.x = element->preferredWidth;
       if (element->preferredHeight >= 0.f) result.y = element->preferredHeight;
     }
@@ -59,25 +88,29 @@ class Pass {
     return result;
   }
 
-  // The arranged children of o. The list stays as it is until the next call at this depth.
-  const std::vector<LayoutChild>& ChildrenOf(GameObject& o) {
+  // The arranged children of the object. The list stays as it is until the next call at
+  // this depth.
+  const std::vector<LayoutChild>& ChildrenOf(const Node& n) {
     if (depth_ == lists_.children.size()) lists_.children.emplace_back();
     std::vector<LayoutChild>& out = lists_.children[depth_];
     out.clear();
     ++depth_;  // Preferred below may list the children of a child
     // Each child's size from the group's own, found once.
-    const RectTransform* own = o.FindComponent<RectTransform>();
-    const glm::vec2 ownSize = own ? own->size() : glm::vec2(0.f);
-    Transform& t = o.transform();
-    for (int i = 0; i < t.childCount(); ++i) {
-      GameObject& child = t.GetChild(i).gameObject();
-      if (!child.activeSelf() || child.IsDestroyed()) continue;
-      auto* rect = child.FindComponent<RectTransform>();
-      if (!rect) continue;
-      if (auto* element = EnabledOn<LayoutElement>(child); element && element->ignoreLayout) continue;
-      const glm::vec2 size = rect->SizeIn(ownSize);
+    const glm::vec2 ownSize = n.rect ? n.rect->size() : glm::vec2(0.f);
+    auto take = [&](const Node& child) {
+      if (!child.object->activeSelf() || child.object->IsDestroyed() || !child.rect) return;
+      if (auto* element = Enabled(child.element); element && element->ignoreLayout) return;
+      const glm::vec2 size = child.rect->SizeIn(ownSize);
       const glm::vec2 preferred = Preferred(child, size);
-      out.push_back({rect, preferred, size});
+      out.push_back({child.rect, preferred, size});
+    };
+    if (n.entry >= 0) {
+      const auto& entries = index_->entries;
+      const auto at = static_cast<size_t>(n.entry);
+      for (size_t j = at + 1; j < entries[at].end; j = entries[j].end) take(NodeAt(j));
+    } else {
+      Transform& t = n.object->transform();
+      for (int i = 0; i < t.childCount(); ++i) take(NodeOf(t.GetChild(i).gameObject()));
     }
     --depth_;
     return out;
@@ -85,22 +118,22 @@ class Pass {
 
   void Apply(GameObject& o) {
     if (!o.activeSelf() || o.IsDestroyed()) return;
-    if (auto* rect = o.FindComponent<RectTransform>())
-      ApplyHere(o, *rect, EnabledOn<ContentSizeFitter>(o), EnabledOn<LayoutGroup>(o));
+    ApplyHere(NodeOf(o));
     Transform& t = o.transform();
     for (int i = 0; i < t.childCount(); ++i) Apply(t.GetChild(i).gameObject());
   }
 
   // The fitter sizes the object, then the group arranges its children.
-  void ApplyHere(GameObject& o, RectTransform& rect, ContentSizeFitter* fitter, LayoutGroup* group) {
-    if (fitter) {
-      const glm::vec2 preferred = Preferred(o);
-      if (fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize)
-        rect.SetSizeWithCurrentAnchors(Axis::Horizontal, preferred.x);
-      if (fitter->verticalFit == ContentSizeFitter::FitMode::PreferredSize)
-        rect.SetSizeWithCurrentAnchors(Axis::Vertical, preferred.y);
+  void ApplyHere(const Node& n) {
+    if (!n.rect) return;
+    if (Enabled(n.fitter)) {
+      const glm::vec2 preferred = Preferred(n);
+      if (n.fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize)
+        n.rect->SetSizeWithCurrentAnchors(Axis::Horizontal, preferred.x);
+      if (n.fitter->verticalFit == ContentSizeFitter::FitMode::PreferredSize)
+        n.rect->SetSizeWithCurrentAnchors(Axis::Vertical, preferred.y);
     }
-    if (group) group->Arrange(rect, ChildrenOf(o));
+    if (auto* group = Enabled(n.group)) group->Arrange(*n.rect, ChildrenOf(n));
   }
 
  private:
@@ -112,19 +145,15 @@ class Pass {
   std::optional<PassLists> own_;
   PassLists& lists_;
   uint64_t number_;
+  const CanvasTreeIndex* index_;
   bool borrowed_ = false;
   size_t depth_ = 0;
 };
 
-template <class T>
-T* Enabled(T* c) {
-  return c && c->enabled() ? c : nullptr;
-}
-
 void Index(CanvasTreeIndex& index, GameObject& o, uint32_t parent) {
   const auto at = static_cast<uint32_t>(index.entries.size());
-  index.entries.push_back({&o, o.FindComponent<RectTransform>(), o.FindComponent<ContentSizeFitter>(),
-                           o.FindComponent<LayoutGroup>(), parent, 0});
+  const Node n = NodeOf(o);
+  index.entries.push_back({&o, n.rect, n.fitter, n.group, n.text, n.image, n.element, parent, 0});
   Transform& t = o.transform();
   for (int i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i).gameObject();
@@ -149,7 +178,7 @@ CanvasTreeIndex& CurrentIndex(Canvas& canvas) {
 // Pass().Apply over the canvas on its index; false when the structure changed meanwhile.
 bool LayoutIndexed(CanvasTreeIndex& index) {
   auto& engine = Engine::Current();
-  Pass pass;
+  Pass pass(&index);
   const auto& entries = index.entries;
   for (size_t i = 0; i < entries.size();) {
     const auto& e = entries[i];
@@ -157,7 +186,7 @@ bool LayoutIndexed(CanvasTreeIndex& index) {
       i = e.end;
       continue;
     }
-    if (e.rect) pass.ApplyHere(*e.object, *e.rect, Enabled(e.fitter), Enabled(e.group));
+    pass.ApplyHere(pass.NodeAt(i));
     if (engine.structureStamp() != index.structure) return false;
     ++i;
   }
@@ -332,7 +361,7 @@ void LayoutRebuilder::SyncImmediate(RectTransform& rect) {
   RectTransform::SyncBelow(rect.gameObject());
 }
 
-glm::vec2 LayoutRebuilder::PreferredSizeOf(GameObject& object) { return Pass().Preferred(object); }
+glm::vec2 LayoutRebuilder::PreferredSizeOf(GameObject& object) { return Pass().Preferred(NodeOf(object)); }
 
 void LayoutRebuilder::RebuildCanvas(Canvas& canvas) {
   auto* rect = canvas.gameObject().FindComponent<RectTransform>();
