@@ -35,12 +35,12 @@ struct CanvasTreeIndex {
     Text* text = nullptr;
     Image* image = nullptr;
     LayoutElement* element = nullptr;
+    Transform* transform = nullptr;
     uint32_t parent = 0;  // entry of the parent object (the first entry is the canvas)
     uint32_t end = 0;     // one past the last entry below this one
+    glm::vec2 size{0.f};  // of its rectangle, worked out by the sync pass
   };
   std::vector<Entry> entries;
-  std::vector<glm::vec2> sizes;     // of each entry's rectangle, during a sync pass
-  std::vector<uint64_t> sizedAt;    // the size listener count when that size was found
   uint64_t structure = 0;
   bool built = false;
 };

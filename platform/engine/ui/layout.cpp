@@ -153,7 +153,8 @@ class Pass {
 void Index(CanvasTreeIndex& index, GameObject& o, uint32_t parent) {
   const auto at = static_cast<uint32_t>(index.entries.size());
   const Node n = NodeOf(o);
-  index.entries.push_back({&o, n.rect, n.fitter, n.group, n.text, n.image, n.element, parent, 0});
+  index.entries.push_back(
+      {&o, n.rect, n.fitter, n.group, n.text, n.image, n.element, &o.transform(), parent, 0, glm::vec2(0.f)});
   Transform& t = o.transform();
   for (int i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i).gameObject();
@@ -379,42 +380,30 @@ void LayoutRebuilder::SyncCanvas(Canvas& canvas) {
 }
 
 // RectTransform::SyncBelow(canvas) on the index: each entry's parent is met before it, so
-// its size is known; below a canvas no canvas is a root one.
+// its size is known; below a canvas no canvas is a root one. A size listener may change
+// any rectangle: once one ran, parents' sizes are worked out afresh.
 bool LayoutRebuilder::SyncIndexed(CanvasTreeIndex& index) {
   auto& engine = Engine::Current();
-  const auto& entries = index.entries;
+  auto& entries = index.entries;
   const size_t n = entries.size();
   if (n == 0) return true;
-  index.sizes.resize(n);
-  index.sizedAt.resize(n);
   const uint64_t& calls = RectTransform::listenerCalls_;
-  index.sizes[0] = entries[0].rect ? entries[0].rect->size() : glm::vec2(0.f);
-  index.sizedAt[0] = calls;
-  for (size_t i = 1; i < n;) {
-    const auto& e = entries[i];
-    if (e.object->IsDestroyed()) {
-      i = e.end;
+  const uint64_t callsBefore = calls;
+  entries[0].size = entries[0].rect ? entries[0].rect->size() : glm::vec2(0.f);
+  for (size_t i = 1; i < n; ++i) {
+    auto& e = entries[i];
+    RectTransform* rect = e.rect;
+    if (!rect) {
+      e.size = glm::vec2(0.f);
       continue;
     }
-    const uint32_t p = e.parent;
-    const RectTransform* parentRect = entries[p].rect;
-    if (e.rect) {
-      if (index.sizedAt[p] != calls) {
-        index.sizes[p] = parentRect ? parentRect->size() : glm::vec2(0.f);
-        index.sizedAt[p] = calls;
-      }
-      const glm::vec2 parentSize = index.sizes[p];
-      if (!e.rect->InLine(parentRect, parentSize)) {
-        e.rect->SyncChanged(parentRect, parentSize);
-        if (engine.structureStamp() != index.structure) return false;
-      }
-      index.sizes[i] = e.rect->SizeIn(parentSize);
-      index.sizedAt[i] = index.sizedAt[p];
-    } else {
-      index.sizes[i] = glm::vec2(0.f);
-      index.sizedAt[i] = calls;
+    auto& parent = entries[e.parent];
+    if (calls != callsBefore) parent.size = parent.rect ? parent.rect->size() : glm::vec2(0.f);
+    if (!rect->InLine(parent.rect, parent.size, *e.transform)) {
+      rect->SyncChanged(parent.rect, parent.size);
+      if (engine.structureStamp() != index.structure) return false;
     }
-    ++i;
+    e.size = rect->SizeIn(parent.size);
   }
   return true;
 }

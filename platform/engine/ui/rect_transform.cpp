@@ -68,7 +68,7 @@ void RectTransform::SyncSelf() {
 
 void RectTransform::SyncSelfIn(const RectTransform* parent, glm::vec2 parentSize) {
   // Nothing it depends on changed since it was last brought in line: nothing to do.
-  if (!InLine(parent, parentSize)) SyncChanged(parent, parentSize);
+  if (!InLine(parent, parentSize, transform())) SyncChanged(parent, parentSize);
 }
 
 void RectTransform::SyncChanged(const RectTransform* parent, glm::vec2 parentSize) {
@@ -96,7 +96,7 @@ void RectTransform::SyncChanged(const RectTransform* parent, glm::vec2 parentSiz
   const bool resized = synced_.done && s != lastSize_;
   lastSize_ = s;
   synced_.done = true;
-  const Inputs seen = InputsNow(parent, parentSize);
+  const Inputs seen = InputsNow(parent, parentSize, t);
   std::memcpy(synced_.words, &seen, sizeof(seen));
   if (resized)
     for (auto* listener : ui::HandlersOn<RectSizeListener>(gameObject())) {

@@ -114,9 +114,9 @@ class RectTransform : public Component {
   };
   static constexpr size_t kInputWords = 9;
   static_assert(sizeof(Inputs) == kInputWords * sizeof(uint64_t), "no padding");
-  Inputs InputsNow(const RectTransform* parent, glm::vec2 parentSize) const {
+  Inputs InputsNow(const RectTransform* parent, glm::vec2 parentSize, const Transform& t) const {
     return {anchorMin,  anchorMax, pivot,  anchoredPosition,       sizeDelta,
-            parentSize, parent ? parent->pivot : glm::vec2(0.f), parent, transform().stamp()};
+            parentSize, parent ? parent->pivot : glm::vec2(0.f), parent, t.stamp()};
   }
   // What the last sync saw; while all of it holds, a sync has nothing to do.
   struct Synced {
@@ -125,9 +125,10 @@ class RectTransform : public Component {
   };
   // Bit for bit: a value that only compares equal (-0 and 0) counts as changed, which costs
   // a sync that changes nothing.
-  bool InLine(const RectTransform* parent, glm::vec2 parentSize) const {
+  // `t` is its transform.
+  bool InLine(const RectTransform* parent, glm::vec2 parentSize, const Transform& t) const {
     if (!synced_.done) return false;
-    const Inputs now = InputsNow(parent, parentSize);
+    const Inputs now = InputsNow(parent, parentSize, t);
     uint64_t words[kInputWords];
     std::memcpy(words, &now, sizeof(words));
     uint64_t differ = 0;
