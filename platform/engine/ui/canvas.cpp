@@ -20,9 +20,13 @@ float Canvas::scaleFactor() const {
 }
 
 bool Canvas::isRootCanvas() const {
-  for (GameObject* o = ui::ParentOf(gameObject()); o; o = ui::ParentOf(*o))
-    if (o->FindComponent<Canvas>()) return false;
-  return true;
+  const uint64_t stamp = Engine::Current().structureStamp();
+  if (rootAt_ == stamp) return root_;
+  root_ = true;
+  for (GameObject* o = ui::ParentOf(gameObject()); o && root_; o = ui::ParentOf(*o))
+    if (o->FindComponent<Canvas>()) root_ = false;
+  rootAt_ = stamp;
+  return root_;
 }
 
 Ref<Canvas> Canvas::rootCanvas() const {

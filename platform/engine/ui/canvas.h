@@ -82,6 +82,9 @@ class Canvas : public Component {
   };
   bool StillApplied(const RectTransform& rect, glm::vec2 screen) const;
   Applied applied_;
+  // isRootCanvas as found at this structure stamp (none: not yet).
+  mutable uint64_t rootAt_ = UINT64_MAX;
+  mutable bool root_ = false;
   CanvasTreeIndex treeIndex_;
 };
 

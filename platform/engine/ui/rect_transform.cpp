@@ -18,8 +18,13 @@ bool Rect::Contains(glm::vec2 p) const {
 }
 
 RectTransform* RectTransform::ParentRect() const {
-  Transform* p = transform().parent();
-  return p ? p->gameObject().FindComponent<RectTransform>() : nullptr;
+  const uint64_t stamp = Engine::Current().structureStamp();
+  if (parentAt_ != stamp) {
+    Transform* p = transform().parent();
+    parentRect_ = p ? p->gameObject().FindComponent<RectTransform>() : nullptr;
+    parentAt_ = stamp;
+  }
+  return parentRect_;
 }
 
 glm::vec2 RectTransform::size() const {

@@ -102,6 +102,9 @@ class RectTransform : public Component {
   // The anchor point in the parent's local space.
   glm::vec2 AnchorReferenceIn(const RectTransform* parent, glm::vec2 parentSize) const;
   RectTransform* ParentRect() const;
+  // ParentRect as found at this structure stamp (none: not yet).
+  mutable uint64_t parentAt_ = UINT64_MAX;
+  mutable RectTransform* parentRect_ = nullptr;
 
   // Counts the size listeners called, which may change any rectangle.
   inline static uint64_t listenerCalls_ = 0;
@@ -118,6 +121,11 @@ class RectTransform : public Component {
     return {anchorMin,  anchorMax, pivot,  anchoredPosition,       sizeDelta,
             parentSize, parent ? parent->pivot : glm::vec2(0.f), parent, t.stamp()};
   }
+  static uint64_t Word(glm::vec2 v) {
+    uint64_t w;
+    std::memcpy(&w, &v, sizeof(w));
+    return w;
+  }
   // What the last sync saw; while all of it holds, a sync has nothing to do.
   struct Synced {
     bool done = false;
@@ -128,11 +136,11 @@ class RectTransform : public Component {
   // `t` is its transform.
   bool InLine(const RectTransform* parent, glm::vec2 parentSize, const Transform& t) const {
     if (!synced_.done) return false;
-    const Inputs now = InputsNow(parent, parentSize, t);
-    uint64_t words[kInputWords];
-    std::memcpy(words, &now, sizeof(words));
-    uint64_t differ = 0;
-    for (size_t i = 0; i < kInputWords; ++i) differ |= words[i] ^ synced_.words[i];
+    const uint64_t* was = synced_.words;  // in the order of Inputs
+    const uint64_t differ = (Word(anchorMin) ^ was[0]) | (Word(anchorMax) ^ was[1]) | (Word(pivot) ^ was[2]) |
+                            (Word(anchoredPosition) ^ was[3]) | (Word(sizeDelta) ^ was[4]) |
+                            (Word(parentSize) ^ was[5]) | (Word(parent ? parent->pivot : glm::vec2(0.f)) ^ was[6]) |
+                            (reinterpret_cast<uintptr_t>(parent) ^ was[7]) | (t.stamp() ^ was[8]);
     return differ == 0;
   }
   // SyncSelfIn once InLine said no.
