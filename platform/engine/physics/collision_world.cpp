@@ -146,7 +146,7 @@ ColliderId CollisionWorld::Add(const ColliderDesc& desc) {
   slots_[slot].emplace();
   slots_[slot]->id = id;
   index_[id] = slot;
-  Apply(*slots_[slot], desc);
+  Apply(*slots_[slot], slot, desc);
   if (Live(*slots_[slot])) Link(slot);
   return id;
 }
@@ -160,7 +160,7 @@ bool CollisionWorld::Update(ColliderId id, const ColliderDesc& desc) {
   const std::uint32_t slot = it->second;
   Record& r = *slots_[slot];
   const bool wasLive = Live(r);
-  Apply(r, desc);
+  Apply(r, slot, desc);
   const bool live = Live(r);
   if (wasLive && !live) ++r.epoch;
   if (r.inGrid) {
@@ -205,14 +205,30 @@ bool CollisionWorld::Remove(ColliderId id) {
   }
   const std::uint32_t slot = it->second;
   if (slots_[slot]->inGrid) Unlink(slot);
+  if (slots_[slot]->listedAsBody) Unlist(slot);
   slots_[slot].reset();
   freeSlots_.push_back(slot);
   index_.erase(it);
   return true;
 }
 
-void CollisionWorld::Apply(Record& r, const ColliderDesc& desc) {
+void CollisionWorld::Unlist(std::uint32_t slot) {
+  auto it = std::find(bodySlots_.begin(), bodySlots_.end(), slot);
+  if (it != bodySlots_.end()) {
+    *it = bodySlots_.back();
+    bodySlots_.pop_back();
+  }
+  slots_[slot]->listedAsBody = false;
+}
+
+void CollisionWorld::Apply(Record& r, std::uint32_t slot, const ColliderDesc& desc) {
   r.desc = desc;
+  if (desc.bodyId >= 0 && !r.listedAsBody) {
+    bodySlots_.push_back(slot);
+    r.listedAsBody = true;
+  } else if (desc.bodyId < 0 && r.listedAsBody) {
+    Unlist(slot);
+  }
   // Each fault is reported once while it lasts, not on every update.
   const bool badLayer = desc.layer < 0 || desc.layer >= kLayerCount;
   if (badLayer) {
@@ -403,10 +419,10 @@ const std::vector<ContactEvent>& CollisionWorld::StepContacts() {
   // Both lists keep their buffers from step to step.
   std::vector<PairState>& now = now_;
   now.clear();
-  for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
-    if (!slots_[slot]) continue;
+  // Pairs need a body, so only bodies look for partners; `now` is sorted below.
+  for (std::uint32_t slot : bodySlots_) {
     const Record& r = *slots_[slot];
-    if (!r.inGrid || r.desc.bodyId < 0) continue;
+    if (!r.inGrid) continue;
     ForEachNear(r.bounds, [&](std::uint32_t other) {
       const Record& o = *slots_[other];
       if (o.id == r.id) return;

@@ -157,6 +157,7 @@ class CollisionWorld {
     bool badGeometryReported = false;
     bool inGrid = false;
     bool oversized = false;  // too many cells: kept in a separate list
+    bool listedAsBody = false;  // in bodySlots_
     CellRange cells;
     std::uint32_t epoch = 0;  // bumped each time the collider stops being live
     mutable std::uint32_t stamp = 0;
@@ -175,7 +176,8 @@ class CollisionWorld {
   template <class Edit>
   bool Change(ColliderId id, const char* what, Edit edit);
   bool Live(const Record& r) const { return r.valid && r.desc.enabled && r.desc.active; }
-  void Apply(Record& r, const ColliderDesc& desc);
+  void Apply(Record& r, std::uint32_t slot, const ColliderDesc& desc);
+  void Unlist(std::uint32_t slot);
   void Unlink(std::uint32_t slot);
   void Link(std::uint32_t slot);
   CellRange RangeOf(const Aabb& box) const;
@@ -204,6 +206,7 @@ class CollisionWorld {
   std::unordered_map<ColliderId, std::uint32_t> index_;
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
   std::vector<std::uint32_t> oversized_;
+  std::vector<std::uint32_t> bodySlots_;  // records of body colliders, in no order
   Aabb gridBounds_;  // grows only; bounds the ray walk
   bool anyInGrid_ = false;
   mutable std::uint32_t stampCounter_ = 0;
