@@ -35,12 +35,20 @@ struct CanvasTreeIndex {
     Text* text = nullptr;
     Image* image = nullptr;
     LayoutElement* element = nullptr;
-    Transform* transform = nullptr;
     uint32_t parent = 0;  // entry of the parent object (the first entry is the canvas)
     uint32_t end = 0;     // one past the last entry below this one
-    glm::vec2 size{0.f};  // of its rectangle, worked out by the sync pass
   };
   std::vector<Entry> entries;
+  // The rectangles, parents before children, the canvas's own first: each with the one
+  // of its parent object (-1: that object has none) and its size during a sync pass.
+  struct Rect {
+    RectTransform* rect = nullptr;
+    const Transform* transform = nullptr;
+    int32_t parent = -1;
+    glm::vec2 size{0.f};
+  };
+  std::vector<Rect> rects;
+  std::vector<uint32_t> layouts;  // the entries with a fitter or a group
   uint64_t structure = 0;
   bool built = false;
 };

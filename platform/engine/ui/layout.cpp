@@ -153,14 +153,18 @@ class Pass {
 void Index(CanvasTreeIndex& index, GameObject& o, uint32_t parent) {
   const auto at = static_cast<uint32_t>(index.entries.size());
   const Node n = NodeOf(o);
-  index.entries.push_back(
-      {&o, n.rect, n.fitter, n.group, n.text, n.image, n.element, &o.transform(), parent, 0, glm::vec2(0.f)});
+  index.entries.push_back({&o, n.rect, n.fitter, n.group, n.text, n.image, n.element, parent, 0});
   Transform& t = o.transform();
   for (int i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i).gameObject();
     if (!child.IsDestroyed()) Index(index, child, at);
   }
   index.entries[at].end = static_cast<uint32_t>(index.entries.size());
+}
+
+std::vector<int32_t>& RectNumbers() {
+  static std::vector<int32_t> numbers;  // kept between builds
+  return numbers;
 }
 
 // The canvas's index, made again when the structure changed since it was made.
@@ -170,6 +174,17 @@ CanvasTreeIndex& CurrentIndex(Canvas& canvas) {
   if (!index.built || index.structure != stamp) {
     index.entries.clear();
     Index(index, canvas.gameObject(), 0);
+    index.rects.clear();
+    index.layouts.clear();
+    std::vector<int32_t>& rectOf = RectNumbers();  // entry -> its place in `rects`
+    rectOf.assign(index.entries.size(), -1);
+    for (uint32_t i = 0; i < index.entries.size(); ++i) {
+      const auto& e = index.entries[i];
+      if (e.fitter || e.group) index.layouts.push_back(i);
+      if (!e.rect) continue;
+      rectOf[i] = static_cast<int32_t>(index.rects.size());
+      index.rects.push_back({e.rect, &e.object->transform(), i == 0 ? -1 : rectOf[e.parent], glm::vec2(0.f)});
+    }
     index.structure = stamp;
     index.built = true;
   }
@@ -177,19 +192,16 @@ CanvasTreeIndex& CurrentIndex(Canvas& canvas) {
 }
 
 // Pass().Apply over the canvas on its index; false when the structure changed meanwhile.
+// Apply reaches the objects whose every object from the canvas down is active: below an
+// active canvas, those active in the hierarchy; of them only fitters and groups act.
 bool LayoutIndexed(CanvasTreeIndex& index) {
   auto& engine = Engine::Current();
   Pass pass(&index);
-  const auto& entries = index.entries;
-  for (size_t i = 0; i < entries.size();) {
-    const auto& e = entries[i];
-    if (!e.object->activeSelf() || e.object->IsDestroyed()) {
-      i = e.end;
-      continue;
-    }
+  for (uint32_t i : index.layouts) {
+    const auto& e = index.entries[i];
+    if (!e.object->activeInHierarchy() || e.object->IsDestroyed()) continue;
     pass.ApplyHere(pass.NodeAt(i));
     if (engine.structureStamp() != index.structure) return false;
-    ++i;
   }
   return true;
 }
@@ -384,26 +396,27 @@ void LayoutRebuilder::SyncCanvas(Canvas& canvas) {
 // any rectangle: once one ran, parents' sizes are worked out afresh.
 bool LayoutRebuilder::SyncIndexed(CanvasTreeIndex& index) {
   auto& engine = Engine::Current();
-  auto& entries = index.entries;
-  const size_t n = entries.size();
+  auto& rects = index.rects;
+  const size_t n = rects.size();
   if (n == 0) return true;
   const uint64_t& calls = RectTransform::listenerCalls_;
   const uint64_t callsBefore = calls;
-  entries[0].size = entries[0].rect ? entries[0].rect->size() : glm::vec2(0.f);
+  rects[0].size = rects[0].rect->size();
   for (size_t i = 1; i < n; ++i) {
-    auto& e = entries[i];
-    RectTransform* rect = e.rect;
-    if (!rect) {
-      e.size = glm::vec2(0.f);
-      continue;
+    auto& r = rects[i];
+    const RectTransform* parent = nullptr;
+    glm::vec2 parentSize(0.f);
+    if (r.parent >= 0) {
+      auto& p = rects[static_cast<size_t>(r.parent)];
+      if (calls != callsBefore) p.size = p.rect->size();
+      parent = p.rect;
+      parentSize = p.size;
     }
-    auto& parent = entries[e.parent];
-    if (calls != callsBefore) parent.size = parent.rect ? parent.rect->size() : glm::vec2(0.f);
-    if (!rect->InLine(parent.rect, parent.size, *e.transform)) {
-      rect->SyncChanged(parent.rect, parent.size);
+    if (!r.rect->InLine(parent, parentSize, *r.transform)) {
+      r.rect->SyncChanged(parent, parentSize);
       if (engine.structureStamp() != index.structure) return false;
     }
-    e.size = rect->SizeIn(parent.size);
+    r.size = r.rect->SizeIn(parentSize);
   }
   return true;
 }
