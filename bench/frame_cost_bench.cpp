@@ -1,7 +1,7 @@
 // What a frame costs as `frostroll play` runs it: the game started from the start-up
 // scene, the built-in player tapping the screens and the autopilot steering the human.
 // Each benchmark times only the engine's frames and counts their heap allocations.
-//   BM_RaceFrame     frames of a race in progress (the first 20 s after the start)
+//   BM_RaceFrame     frames of a race in progress (20 s from 3 s after the start)
 //   BM_MenuFrame     frames of the home screen, nobody tapping
 //   BM_BuildLevel    building a level's track in a loaded race scene
 //   BM_PlayLevels    a whole `frostroll play --levels 3`: game seconds per wall second
@@ -57,7 +57,10 @@ struct FrameStats {
     }
     state.counters["p99 us"] = sorted[p99] * 1e6;
     state.counters["max us"] = sorted.back() * 1e6;
+    std::vector<uint64_t> byCount = allocations;
+    std::sort(byCount.begin(), byCount.end());
     state.counters["allocs/frame"] = static_cast<double>(total) / static_cast<double>(allocations.size());
+    state.counters["median allocs"] = static_cast<double>(byCount[byCount.size() / 2]);
     state.counters["alloc-free %"] = 100.0 * static_cast<double>(clean) / static_cast<double>(allocations.size());
   }
 };
@@ -115,7 +118,8 @@ void BM_RaceFrame(benchmark::State& state) {
     state.SkipWithError("the race did not start");
     return;
   }
-  for (int i = 0; i < 60; ++i) session.Step(true);
+  // Pools and buffers reach the race's sizes in its first seconds.
+  for (int i = 0; i < 180; ++i) session.Step(true);
   MeasureFrames(state, session, true);
   if (!Session::Racing()) state.SkipWithError("the race ended while it was measured");
 }

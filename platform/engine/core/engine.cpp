@@ -318,9 +318,23 @@ void Engine::ActivateTree(GameObject& object) {
     RequestActivation(c);
     if (!object.activeInHierarchy()) return;
   }
-  auto children = object.children_;
-  for (auto& child : children)
-    if (child->activeSelf_ && child->parent_ == &object) ActivateTree(*child);
+  ForEachChildAsNow(object, [&](GameObject& child) {
+    if (child.activeSelf_ && child.parent_ == &object) ActivateTree(child);
+  });
+}
+
+template <class Fn>
+void Engine::ForEachChildAsNow(GameObject& object, Fn&& fn) {
+  // The children as they are now (a step may change the hierarchy), held on a stack that
+  // keeps its buffer; nested calls stack theirs above.
+  const size_t base = treeStack_.size();
+  const size_t count = object.children_.size();
+  treeStack_.insert(treeStack_.end(), object.children_.begin(), object.children_.end());
+  for (size_t k = 0; k < count; ++k) {
+    GameObject* child = treeStack_[base + k].get();
+    fn(*child);
+  }
+  treeStack_.resize(base);
 }
 
 void Engine::DeactivateTree(GameObject& object) {
@@ -332,9 +346,9 @@ void Engine::DeactivateTree(GameObject& object) {
       Guarded("OnDisable", [&] { c.OnDisable(); });
     }
   }
-  auto children = object.children_;
-  for (auto& child : children)
-    if (child->parent_ == &object) DeactivateTree(*child);
+  ForEachChildAsNow(object, [&](GameObject& child) {
+    if (child.parent_ == &object) DeactivateTree(child);
+  });
 }
 
 void Engine::QueueStart(Component& c) {

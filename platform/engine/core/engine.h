@@ -175,6 +175,8 @@ class Engine {
   void RequestActivation(Component& c);
   void ActivateComponent(Component& c);
   void ActivateTree(GameObject& object);
+  template <class Fn>
+  void ForEachChildAsNow(GameObject& object, Fn&& fn);
   void DeactivateTree(GameObject& object);
   void QueueStart(Component& c);
   void QueueDestroy(GameObject& object);
@@ -230,6 +232,7 @@ class Engine {
   size_t stepHoles_[kStepLists] = {};
   std::vector<std::weak_ptr<Component>> startBatch_;
   std::vector<Transform*> movedTransforms_;
+  std::vector<std::shared_ptr<GameObject>> treeStack_;  // children held by ForEachChildAsNow
   uint64_t structureStamp_ = 0;
   std::vector<Component*> pendingActivation_;
   std::vector<std::weak_ptr<Component>> startQueue_;

@@ -33,18 +33,6 @@ TweenRef& TweenRef::SetTarget(const void* target) {
   if (tween_) tween_->target = target;
   return *this;
 }
-TweenRef& TweenRef::OnComplete(std::function<void()> fn) {
-  if (tween_) tween_->onComplete = std::move(fn);
-  return *this;
-}
-TweenRef& TweenRef::OnUpdate(std::function<void()> fn) {
-  if (tween_) tween_->onUpdate = std::move(fn);
-  return *this;
-}
-TweenRef& TweenRef::OnKill(std::function<void()> fn) {
-  if (tween_) tween_->onKill = std::move(fn);
-  return *this;
-}
 void TweenRef::Kill(bool complete) {
   if (!IsActive()) return;
   if (complete) {
@@ -365,13 +353,12 @@ TweenRef To(const void* target, std::function<glm::vec3()> getter, std::function
   return ValueTween<glm::vec3>(target, std::move(getter), std::move(setter), end, duration);
 }
 
-TweenRef DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
+TweenRef Delay(float delay, bool ignoreTimeScale) {
   auto t = MakeTween();
   t->duration = 0;
   t->delay = std::max(0.f, delay);
   t->unscaled = ignoreTimeScale;
   t->ease = Ease::Linear;
-  t->onComplete = std::move(fn);
   return AddTween(std::move(t));
 }
 

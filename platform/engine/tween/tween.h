@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/inline_function.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/tween/ease.h"
 
@@ -85,9 +86,11 @@ class Tween {
   bool started = false;
   bool killed = false;
   bool complete = false;
-  std::function<void()> onComplete;
-  std::function<void()> onUpdate;
-  std::function<void()> onKill;
+  // Kept inside the tween when their captures are small.
+  using Callback = InlineFunction<64>;
+  Callback onComplete;
+  Callback onUpdate;
+  Callback onKill;
 
  private:
   void DropDriver() {
@@ -109,9 +112,21 @@ class TweenRef {
   TweenRef& SetLoops(int loops, LoopType type = LoopType::Restart);
   TweenRef& SetUpdate(bool ignoreTimeScale);
   TweenRef& SetTarget(const void* target);
-  TweenRef& OnComplete(std::function<void()> fn);
-  TweenRef& OnUpdate(std::function<void()> fn);
-  TweenRef& OnKill(std::function<void()> fn);
+  template <class F>
+  TweenRef& OnComplete(F&& fn) {
+    if (tween_) tween_->onComplete = std::forward<F>(fn);
+    return *this;
+  }
+  template <class F>
+  TweenRef& OnUpdate(F&& fn) {
+    if (tween_) tween_->onUpdate = std::forward<F>(fn);
+    return *this;
+  }
+  template <class F>
+  TweenRef& OnKill(F&& fn) {
+    if (tween_) tween_->onKill = std::forward<F>(fn);
+    return *this;
+  }
 
   bool IsActive() const { return tween_ && !tween_->killed && !tween_->complete; }
   // Stops the tween; with complete true it first jumps to the end and runs its completion.
@@ -158,7 +173,11 @@ TweenRef To(const void* target, std::function<glm::vec2()> getter, std::function
 TweenRef To(const void* target, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
             glm::vec3 end, float duration);
 // A tween that only waits, then calls.
-TweenRef DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = false);
+TweenRef Delay(float delay, bool ignoreTimeScale);
+template <class F>
+TweenRef DelayedCall(float delay, F&& fn, bool ignoreTimeScale = false) {
+  return Delay(delay, ignoreTimeScale).OnComplete(std::forward<F>(fn));
+}
 
 TweenRef Move(Transform& t, glm::vec3 end, float duration);
 TweenRef LocalMove(Transform& t, glm::vec3 end, float duration);
