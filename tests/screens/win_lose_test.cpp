@@ -183,7 +183,7 @@ TEST_F(EndScreens, ARewardArrivingAfterTheScreenPaidPaysNothingMore) {
 
 TEST_F(EndScreens, LosePaysFiftyOrAHundredThroughTheAdAndKeepsTheLevel) {
   for (bool byAd : {false, true}) {
-    store_ = std::make_shared<engine::MemoryPrefsStorage>();
+    race_.FreshInstall();
     Boot([] {
       Prefs::SAVE_LEVEL(3);
       Prefs::SAVE_SKIN(2);

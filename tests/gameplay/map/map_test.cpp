@@ -14,6 +14,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "tests/gameplay/map/map_test_support.h"
+#include "tests/support/log_watch.h"
 
 using engine::Engine;
 using engine::EngineOptions;
@@ -170,6 +171,7 @@ TEST_F(MapTest, ChainsEndAtAPlainBlockAndTheFinishIsDealtOnItsOwn) {
 }
 
 TEST_F(MapTest, AChainNeverRunsOntoABlockWithFewerLanes) {
+  ExpectLogError("the chain ends before it");
   Build({"0 8 40 0"}, 1);
   ASSERT_EQ(map_->builtIds(), (std::vector<int>{0, 8, 40, 0, 99, 100}));
   EXPECT_TRUE(Logged(LogLevel::Error, "has 3 lanes, fewer than the 5"));
@@ -289,6 +291,8 @@ TEST_F(MapTest, BonusLevelIsItsOneBlock) {
 }
 
 TEST_F(MapTest, BadEntriesAreReportedWithLevelAndPositionAndLeftOut) {
+  ExpectLogError("Level 2, entry ");
+  ExpectLogError("Track: level 2 (string 2)");
   Build({"0 8 0", "0  8 x 3 0 99999999999"}, 2);
   EXPECT_EQ(map_->builtIds(), (std::vector<int>{0, 8, 0, 99, 100}));
   EXPECT_TRUE(Logged(LogLevel::Error, "Level 2, entry 2: empty entry"));
@@ -300,6 +304,8 @@ TEST_F(MapTest, BadEntriesAreReportedWithLevelAndPositionAndLeftOut) {
 }
 
 TEST_F(MapTest, NoStringsOrNoBlocksStillBuildAPlayableTrack) {
+  ExpectLogError("Track: ");  // each case is a broken level
+  ExpectLogError("has no block IDs");
   struct Case {
     std::vector<std::string> strings;
     int level;

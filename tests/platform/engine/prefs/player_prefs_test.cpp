@@ -14,6 +14,7 @@
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ TEST_F(JsonPrefsFileTest, FailedWriteIsLoggedAndRetried) {
   Engine engine(WithStorage(storage));
   PlayerPrefs::SetInt("Money", 3);
   engine.Frame();
-  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Error, "prefs.json"));
+  EXPECT_TRUE(ErrorLogged(engine.log(), "prefs.json"));
   EXPECT_TRUE(engine.prefs().dirty());  // still to be written
   fs::remove(dir / "blocked");
   fs::create_directories(dir / "blocked");
