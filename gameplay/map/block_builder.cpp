@@ -22,26 +22,6 @@ using json = nlohmann::json;
 
 namespace {
 
-const PartDesc* FindPart(const PartDesc& root, const std::string& path) {
-  const PartDesc* at = &root;
-  size_t begin = 0;
-  while (begin <= path.size()) {
-    size_t end = path.find('/', begin);
-    if (end == std::string::npos) end = path.size();
-    const std::string name = path.substr(begin, end - begin);
-    const PartDesc* next = nullptr;
-    for (const auto& c : at->children)
-      if (c.name == name) {
-        next = &c;
-        break;
-      }
-    if (!next) return nullptr;
-    at = next;
-    begin = end + 1;
-  }
-  return at;
-}
-
 struct Pending {
   GameObject* object = nullptr;  // alive: the block under construction owns it
   const PartDesc* desc = nullptr;

@@ -449,26 +449,6 @@ class Reader {
   size_t parts_ = 0;
 };
 
-const PartDesc* FindPart(const PartDesc& root, const std::string& path) {
-  const PartDesc* at = &root;
-  size_t begin = 0;
-  while (begin <= path.size()) {
-    size_t end = path.find('/', begin);
-    if (end == std::string::npos) end = path.size();
-    const std::string name = path.substr(begin, end - begin);
-    const PartDesc* next = nullptr;
-    for (const auto& c : at->children)
-      if (c.name == name) {
-        next = &c;
-        break;
-      }
-    if (!next) return nullptr;
-    at = next;
-    begin = end + 1;
-  }
-  return at;
-}
-
 // "A/*" becomes every child of A in order; other paths stay as they are. Paths that name
 // no part are reported and dropped.
 std::vector<std::string> Expand(const PartDesc& root, const std::vector<std::string>& paths, const std::string& where,
@@ -635,6 +615,26 @@ const char* MoveTypeName(MoveType type) {
   for (const auto& n : kMoveNames)
     if (n.type == type) return n.name;
   return "?";
+}
+
+const PartDesc* FindPart(const PartDesc& root, const std::string& path) {
+  const PartDesc* at = &root;
+  size_t begin = 0;
+  while (begin <= path.size()) {
+    size_t end = path.find('/', begin);
+    if (end == std::string::npos) end = path.size();
+    const std::string name = path.substr(begin, end - begin);
+    const PartDesc* next = nullptr;
+    for (const auto& c : at->children)
+      if (c.name == name) {
+        next = &c;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+    begin = end + 1;
+  }
+  return at;
 }
 
 // ---- reading ----

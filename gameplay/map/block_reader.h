@@ -119,6 +119,9 @@ std::optional<BlockDesc> ReadBlockFile(const std::string& path, const std::strin
                                        std::vector<std::string>* errors = nullptr,
                                        const BlockLimits& limits = {});
 
+// The part at "A/B" below `root`, or none.
+const PartDesc* FindPart(const PartDesc& root, const std::string& path);
+
 // Names used in the block data.
 std::optional<BridgeType> BridgeTypeFromName(const std::string& name);
 std::optional<MoveType> MoveTypeFromName(const std::string& name);

@@ -170,8 +170,6 @@ TEST_F(BlockBuilderTest, RegisteredKindsDressTheirParts) {
   auto desc = Read(LaneBlock());
   ASSERT_TRUE(desc);
   auto block = engine::Instantiate(MakeTemplate(*desc).prefab);
-  RegisterPartKind("coin", nullptr);
-  RegisterLaneKind("meltingBridge", nullptr);
   EXPECT_EQ(coins, 1);
   auto map = block->GetComponent<MapTransition>();
   ASSERT_EQ(map->listBridge.size(), 2u);
