@@ -27,4 +27,13 @@ std::optional<nlohmann::json> LoadContentJson(const std::string& relative) {
   return j;
 }
 
+void ContentProblem(const std::string& relative, const std::string& field, const std::string& problem, bool error) {
+  const std::string message =
+      "Content file content/" + relative + (field.empty() ? "" : ", field " + field) + ": " + problem;
+  if (error)
+    Debug::LogError(message);
+  else
+    Debug::LogWarning(message);
+}
+
 }  // namespace engine

@@ -17,4 +17,9 @@ inline constexpr int kMaxContentDepth = 64;
 // can't (missing, not a regular file, over the limits, not JSON).
 std::optional<nlohmann::json> LoadContentJson(const std::string& relative);
 
+// Reports a fault of a content file: "Content file content/<relative>, field <field>:
+// <problem>" as an error, or as a warning when the game carries on with a default.
+void ContentProblem(const std::string& relative, const std::string& field, const std::string& problem,
+                    bool error = false);
+
 }  // namespace engine
