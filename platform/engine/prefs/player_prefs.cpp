@@ -75,11 +75,15 @@ std::optional<float> FloatMember(const nlohmann::json& v, std::string& problem) 
     return std::nullopt;
   }
   const double d = v.get<double>();
-  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
+  // The shortest decimal of the largest float ("3.4028235e+38") lies just above it: every
+  // double that rounds to a finite float is kept.
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const double roundsToInfinity = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+  if (!std::isfinite(d) || std::abs(d) >= roundsToInfinity) {
     problem = "is out of range";
     return std::nullopt;
   }
-  return static_cast<float>(d);
+  return std::abs(d) > kMax ? std::copysign(kMax, static_cast<float>(d > 0 ? 1 : -1)) : static_cast<float>(d);
 }
 
 std::optional<std::string> StringMember(const nlohmann::json& v, std::string& problem) {

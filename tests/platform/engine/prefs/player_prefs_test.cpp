@@ -418,7 +418,8 @@ TEST_F(JsonPrefsFileTest, TextThatIsNotUtf8IsStillWritten) {
 TEST(PrefsJsonTest, ToJsonAndFromJsonAgree) {
   engine::PrefsData data;
   data.ints = {{"a", 1}, {"b", -2147483647 - 1}, {"c", 2147483647}};
-  data.floats = {{"f", 3.5f}, {"g", -0.001f}, {"h", 1e-30f}};
+  data.floats = {{"f", 3.5f}, {"g", -0.001f}, {"h", 1e-30f}, {"max", 3.4028235e38f}, {"min", -3.4028235e38f},
+                 {"tiny", 1e-45f}};
   data.strings = {{"s", "line\nbreak"}, {"t", ""}};
   std::string error;
   auto back = engine::JsonFilePrefsStorage::FromJson(engine::JsonFilePrefsStorage::ToJson(data), error);
