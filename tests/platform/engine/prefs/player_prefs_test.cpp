@@ -223,28 +223,23 @@ TEST_F(JsonPrefsFileTest, BadMembersFallBackAloneAndTheRestIsKept) {
     std::string text;
     std::string bad;  // what the warning names
   };
+  // Good "Money", "Sound" and "Name", and a bad "Level" put in one of the three members.
+  auto file = [](const std::string& member, const std::string& level) {
+    auto in = [&](const char* m) { return member == m ? ", \"Level\": " + level : std::string(); };
+    return R"({"int": {"Money": 300)" + in("int") + R"(}, "float": {"Sound": 0.5)" + in("float") +
+           R"(}, "string": {"Name": "Ana")" + in("string") + "}}";
+  };
   const Case cases[] = {
-      {R"({"int": {"Money": 300, "Level": "5"}, "float": {"Sound": 0.5}, "string": {"Name": "Ana"}})",
-       R"(int "Level" is not an integer)"},
-      {R"({"int": {"Money": 300, "Level": 1.5}, "float": {"Sound": 0.5}, "string": {"Name": "Ana"}})",
-       R"(int "Level" is not an integer)"},
-      {R"({"int": {"Money": 300, "Level": 99999999999}, "float": {"Sound": 0.5}, "string": {"Name": "Ana"}})",
-       R"(int "Level" is out of range)"},
-      {R"({"int": {"Money": 300, "Level": -2147483649}, "float": {"Sound": 0.5}, "string": {"Name": "Ana"}})",
-       R"(int "Level" is out of range)"},
-      {R"({"int": {"Money": 300, "Level": 123456789012345678901234567890}, "float": {"Sound": 0.5},
-           "string": {"Name": "Ana"}})",
-       R"(int "Level" is not an integer)"},
-      {R"({"int": {"Money": 300, "Level": [5]}, "float": {"Sound": 0.5}, "string": {"Name": "Ana"}})",
-       R"(int "Level" is not an integer)"},
-      {R"({"int": {"Money": 300}, "float": {"Sound": 0.5, "Level": true}, "string": {"Name": "Ana"}})",
-       R"(float "Level" is not a number)"},
-      {R"({"int": {"Money": 300}, "float": {"Sound": 0.5, "Level": 1e300}, "string": {"Name": "Ana"}})",
-       R"(float "Level" is out of range)"},
-      {R"({"int": {"Money": 300}, "float": {"Sound": 0.5}, "string": {"Name": "Ana", "Level": 7}})",
-       R"(string "Level" is not a string)"},
-      {R"({"int": {"Money": 300}, "float": {"Sound": 0.5}, "string": {"Name": "Ana", "Level": null}})",
-       R"(string "Level" is not a string)"},
+      {file("int", R"("5")"), R"(int "Level" is not an integer)"},
+      {file("int", "1.5"), R"(int "Level" is not an integer)"},
+      {file("int", "99999999999"), R"(int "Level" is out of range)"},
+      {file("int", "-2147483649"), R"(int "Level" is out of range)"},
+      {file("int", "123456789012345678901234567890"), R"(int "Level" is not an integer)"},
+      {file("int", "[5]"), R"(int "Level" is not an integer)"},
+      {file("float", "true"), R"(float "Level" is not a number)"},
+      {file("float", "1e300"), R"(float "Level" is out of range)"},
+      {file("string", "7"), R"(string "Level" is not a string)"},
+      {file("string", "null"), R"(string "Level" is not a string)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
