@@ -11,7 +11,7 @@
 
 namespace test_support {
 
-// Errors containing `text` are expected for the rest of the running test.
+// Errors containing `text` are expected for the rest of the running test ("" expects any).
 void ExpectLogError(const std::string& text);
 
 // Expects errors containing `text`, then tells whether the log holds one.
