@@ -13,9 +13,9 @@
 // A value of class type is reached with `->` or `get()`; a `Ref` also keeps its own calls
 // (`ins.SameAs(this)`, `ins.Reset()`). Reading one needs a current engine. A slot's value
 // must not reach other per-engine state from its destructor.
+#include <atomic>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,23 +23,30 @@
 
 namespace engine {
 
-// One engine's slots, keyed by the handle's address; freed in reverse order of making.
+// One engine's slots, indexed by the handle's key; freed in reverse order of making.
 class EngineLocals {
  public:
   EngineLocals() = default;
   EngineLocals(const EngineLocals&) = delete;
   EngineLocals& operator=(const EngineLocals&) = delete;
   ~EngineLocals() {
-    while (!slots_.empty()) slots_.pop_back();
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) slots_[*it].reset();
+  }
+
+  // A key for a new handle, the same in every engine (keys start at 1).
+  static size_t NewKey() {
+    static std::atomic<size_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
   }
 
   template <class T, class Make>
-  T& Slot(const void* key, const Make& make) {
-    if (auto it = index_.find(key); it != index_.end()) return static_cast<Holder<T>&>(*slots_[it->second]).value;
+  T& Slot(size_t key, const Make& make) {
+    if (key < slots_.size() && slots_[key]) return static_cast<Holder<T>&>(*slots_[key]).value;
     auto holder = std::make_unique<Holder<T>>(make);  // may make other slots first
     T& value = holder->value;
-    index_.emplace(key, slots_.size());
-    slots_.push_back(std::move(holder));
+    if (slots_.size() <= key) slots_.resize(key + 1);
+    slots_[key] = std::move(holder);
+    made_.push_back(key);
     return value;
   }
 
@@ -53,8 +60,8 @@ class EngineLocals {
     explicit Holder(const Make& make) : value(make()) {}
     T value;
   };
-  std::unordered_map<const void*, size_t> index_;
   std::vector<std::unique_ptr<HolderBase>> slots_;
+  std::vector<size_t> made_;
 };
 
 template <class T>
@@ -73,7 +80,7 @@ class PerEngine {
   PerEngine& operator=(const PerEngine&) = delete;
 
   T& get() const {
-    return Engine::Current().locals().Slot<T>(this, [this]() -> T {
+    return Engine::Current().locals().Slot<T>(Key(), [this]() -> T {
       if (make_) return make_();
       if constexpr (kPlain) return initial_;
       else return T{};
@@ -118,8 +125,17 @@ class PerEngine {
   }
 
  private:
+  size_t Key() const {
+    size_t key = key_.load(std::memory_order_relaxed);
+    if (key != 0) return key;
+    size_t none = 0;
+    key = EngineLocals::NewKey();
+    return key_.compare_exchange_strong(none, key) ? key : none;
+  }
+
   [[no_unique_address]] std::conditional_t<kPlain, T, None> initial_{};
   Maker make_ = nullptr;
+  mutable std::atomic<size_t> key_{0};  // this handle's slot in every engine, given on first use
 };
 
 }  // namespace engine
