@@ -28,16 +28,11 @@
 #include "gameplay/map/map.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/scene/scene_manager.h"
+#include "tests/support/race_context.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-engine::EngineOptions Seeded(uint64_t seed) {
-  engine::EngineOptions o;
-  o.seed = seed;
-  return o;
-}
 
 // The frames measured: their wall times and allocation counts.
 struct FrameStats {
@@ -67,7 +62,7 @@ struct FrameStats {
 
 // A game started from the start-up scene, driven as `frostroll play` drives it.
 struct Session {
-  explicit Session(uint64_t seed, int level) : engine(Seeded(seed)) {
+  explicit Session(uint64_t seed, int level) : engine(race.Start({.seed = seed})) {
     Prefs::SAVE_LEVEL(level);
     game::RegisterScenes();
     engine.scenes().LoadFirst("Startup");
@@ -101,7 +96,8 @@ struct Session {
 
   static bool Racing() { return GameManager::HasInstance() && GameManager::Instance()->IsPlaying(); }
 
-  engine::Engine engine;
+  race_test::RaceContext race;
+  engine::Engine& engine;
   game::HeadlessPlayer person{game::HumanMode::Autopilot};
   game::Autopilot pilot{game::HumanMode::Autopilot};
 };
@@ -142,11 +138,11 @@ void BM_MenuFrame(benchmark::State& state) {
 BENCHMARK(BM_MenuFrame)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BuildLevel(benchmark::State& state) {
-  engine::Engine engine;
-  game::RegisterScenes();
-  engine.scenes().LoadFirst("Game");
-  engine.Frame();  // the start step builds level 1
-  auto map = GameManager::Instance()->map;
+  race_test::RaceContext race;
+  auto& engine = race.Start();
+  race.LoadRaceScene();
+  race.Step();  // the start step builds level 1
+  auto map = race.gm().map;
   const int level = static_cast<int>(state.range(0));
   uint64_t allocations = 0;
   for (auto _ : state) {

@@ -4,29 +4,24 @@
 
 #include <chrono>
 
-#include "app/game/scenes.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/map/block_builder.h"
 #include "gameplay/map/map.h"
-#include "platform/engine/core/engine.h"
-#include "platform/engine/scene/scene_manager.h"
+#include "tests/support/race_context.h"
 
 namespace {
 
-// The race scene built and its start step run with `bots` bots on `track`.
-void StartRace(engine::Engine& engine, int bots, const std::string& track) {
-  game::RegisterScenes();
-  engine.scenes().LoadFirst("Game");
-  auto gm = GameManager::Instance();
-  if (!track.empty()) {
-    gm->mapDataString = {track};
-    gm->mutableMapData().clear();
-  }
+// The race scene built and its start step run with `bots` bots on `track` (the level's own
+// when empty), counted down to the race.
+void StartRace(race_test::RaceContext& race, int bots, const std::string& track) {
+  race.Start();
+  race.LoadRaceScene(track);
+  auto& gm = race.gm();
   if (bots >= 0) {
     // The map hands the start block's points to the race, so the extra points go on the
     // start block: its own four, then a grid of rows behind them.
-    gm->map->listMapObject = LoadBlockTemplates();
-    for (auto& t : gm->map->listMapObject) {
+    gm.map->listMapObject = LoadBlockTemplates();
+    for (auto& t : gm.map->listMapObject) {
       if (t.ID != 0) continue;
       t.prefab = [own = t.prefab, bots](engine::Transform* parent) {
         auto made = own(parent);
@@ -41,24 +36,22 @@ void StartRace(engine::Engine& engine, int bots, const std::string& track) {
         return made;
       };
     }
-    gm->numberBot = bots;
+    gm.numberBot = bots;
   }
-  engine.Frame();  // the start step builds the track and the bots
-  gm->CountDownStart();
-  engine.RunUntil([&] { return gm->IsPlaying(); }, 10.0);
+  race.Step();  // the start step builds the track and the bots
+  race.StartRace(10.0);
 }
 
 void BM_WholeLevel(benchmark::State& state) {
   double gameSeconds = 0.0, wallSeconds = 0.0;
   for (auto _ : state) {
-    engine::Engine engine;
-    StartRace(engine, -1, "");
-    auto gm = GameManager::Instance();
-    const double from = engine.time();
+    race_test::RaceContext race;
+    StartRace(race, -1, "");
+    const double from = race.engine().time();
     const auto wallFrom = std::chrono::steady_clock::now();
-    engine.RunUntil([&] { return !gm->IsPlaying(); }, 300.0);
+    race.PlayToEnd(300.0);
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallFrom).count();
-    gameSeconds += engine.time() - from;
+    gameSeconds += race.engine().time() - from;
   }
   state.counters["game s/wall s"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
   state.counters["race s"] = gameSeconds / static_cast<double>(state.iterations());
@@ -66,11 +59,11 @@ void BM_WholeLevel(benchmark::State& state) {
 BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_FrameByBotCount(benchmark::State& state) {
-  engine::Engine engine;
-  StartRace(engine, static_cast<int>(state.range(0)), "0 8 0 20 0 9 0 22 0 10 0 99 100");
-  for (auto _ : state) engine.Frame();
+  race_test::RaceContext race;
+  StartRace(race, static_cast<int>(state.range(0)), "0 8 0 20 0 9 0 22 0 10 0 99 100");
+  for (auto _ : state) race.Step();
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["racers"] = static_cast<double>(GameManager::Instance()->listPlayer().size());
+  state.counters["racers"] = static_cast<double>(race.gm().listPlayer().size());
 }
 BENCHMARK(BM_FrameByBotCount)->Arg(4)->Arg(39)->Arg(159)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/scene/scene_manager.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST_F(ScenesManagerTest, LoadsReplaceTheSceneAndReportTheirEnd) {
   EXPECT_TRUE(manager);  // survives the load
 
   EXPECT_EQ(manager->GetScene("Nowhere", false), nullptr);
-  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Error, "Nowhere"));
+  EXPECT_TRUE(ErrorLogged(engine.log(), "Nowhere"));
   ASSERT_NE(manager->GetScene("Menu", true), nullptr);
   EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Warning, "\"Menu\" replaces the current scene"));
 }
