@@ -1,6 +1,7 @@
 // What a frame costs as `frostroll play` runs it: the game started from the start-up
 // scene, the built-in player tapping the screens and the autopilot steering the human.
-// Each benchmark times only the engine's frames and counts their heap allocations.
+// Each benchmark times only the engine's frames (wall time; "cpu us" is the thread's own
+// processor time) and counts their heap allocations.
 //   BM_RaceFrame     frames of a race in progress (20 s from 3 s after the start)
 //   BM_MenuFrame     frames of the home screen, nobody tapping
 //   BM_BuildLevel    building a level's track in a loaded race scene
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/game/autopilot.h"
@@ -35,8 +37,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The frames measured: their wall times and allocation counts.
+// Processor time of this thread: unlike the wall clock, it leaves out the time the thread
+// waited for a core on a busy machine.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct FrameStats {
   std::vector<double> seconds;
+  double cpuSeconds = 0.0;
   std::vector<uint64_t> allocations;
 
   void Report(benchmark::State& state) {
@@ -50,6 +61,7 @@ struct FrameStats {
       total += a;
       clean += a == 0 ? 1 : 0;
     }
+    state.counters["cpu us"] = cpuSeconds / static_cast<double>(seconds.size()) * 1e6;
     state.counters["p99 us"] = sorted[p99] * 1e6;
     state.counters["max us"] = sorted.back() * 1e6;
     std::vector<uint64_t> byCount = allocations;
@@ -74,12 +86,15 @@ struct Session {
     if (look) person.Look();
     pilot.Drive();
     const uint64_t allocationsBefore = bench::HeapAllocations();
+    const double cpuFrom = ThreadSeconds();
     const auto from = Clock::now();
     engine.Frame();
     const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+    const double cpu = ThreadSeconds() - cpuFrom;
     const uint64_t allocations = bench::HeapAllocations() - allocationsBefore;
     if (stats) {
       stats->seconds.push_back(seconds);
+      stats->cpuSeconds += cpu;
       stats->allocations.push_back(allocations);
     }
     return seconds;
