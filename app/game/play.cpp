@@ -78,7 +78,16 @@ void FollowAds(sdk::AdsSdk& ads, std::ostream& out, engine::Engine& engine) {
 
 }  // namespace
 
-int RunPlay(const PlayOptions& options, std::ostream& out) {
+void PrintLog(engine::Engine& engine, std::ostream& out) {
+  engine.log().SetSink([&out, &engine](const engine::LogEntry& e) {
+    const char* kind = e.level == engine::LogLevel::Warning ? "warning: "
+                       : e.level == engine::LogLevel::Error ? "error: "
+                                                             : "";
+    out << Stamp(engine.time()) << "  " << kind << e.message << "\n";
+  });
+}
+
+int RunPlay(const PlayOptions& options, std::ostream& out, FrameWatcher* watcher) {
   const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
   const std::string prefsPath = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
 
@@ -104,12 +113,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
 
   if (!options.quiet) {
     out << "Frostroll: seed " << seed << ", preferences " << prefsPath << "\n";
-    engine.log().SetSink([&out, &engine](const engine::LogEntry& e) {
-      const char* kind = e.level == engine::LogLevel::Warning ? "warning: "
-                         : e.level == engine::LogLevel::Error ? "error: "
-                                                               : "";
-      out << Stamp(engine.time()) << "  " << kind << e.message << "\n";
-    });
+    PrintLog(engine, out);
   }
 
   int won = 0, lost = 0, bonus = 0;
@@ -147,6 +151,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     person.Look();
     pilot.Drive();
     engine.Frame();
+    if (watcher) watcher->AfterFrame();
     if (BonusLevelEnded() && engine.scenes().loadCount() != bonusCountedAt) {
       // The bonus level logs no level events; its win screen ends it.
       bonusCountedAt = engine.scenes().loadCount();
