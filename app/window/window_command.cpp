@@ -155,6 +155,7 @@ WindowParseResult ParseWindowArguments(const std::vector<std::string>& args) {
 }
 
 int RunWindow(const WindowOptions& options, std::ostream& out) {
+  out.setf(std::ios::unitbuf);  // the account shows as the game goes
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     out << "frostroll: no window: " << SDL_GetError() << "\n";
     return 1;
