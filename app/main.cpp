@@ -1,4 +1,5 @@
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,23 @@ const char* kUsage =
     "       frostroll window [options] play the game in a window (frostroll window --help)\n"
     "       frostroll --help           show this text\n";
 
-int Play(const std::vector<std::string>& args) {
-  auto parsed = game::ParsePlayArguments(args);
+// The exit code when the arguments asked for help or were wrong, else nothing.
+template <class Parsed>
+std::optional<int> Refused(const Parsed& parsed, const std::string& usage) {
   if (parsed.help) {
-    std::cout << game::PlayUsage();
+    std::cout << usage;
     return 0;
   }
   if (!parsed.options) {
     std::cerr << "frostroll: " << parsed.error << "\n";
     return 2;
   }
+  return std::nullopt;
+}
+
+int Play(const std::vector<std::string>& args) {
+  auto parsed = game::ParsePlayArguments(args);
+  if (auto code = Refused(parsed, game::PlayUsage())) return *code;
   if (parsed.options->screenshotsDir.empty()) return game::RunPlay(*parsed.options, std::cout);
 #ifdef FROSTROLL_WITH_WINDOW
   game::ScreenshotRecorder recorder(parsed.options->screenshotsDir, parsed.options->screenshotEvery);
@@ -43,14 +51,7 @@ int Play(const std::vector<std::string>& args) {
 int Window(const std::vector<std::string>& args) {
 #ifdef FROSTROLL_WITH_WINDOW
   auto parsed = game::ParseWindowArguments(args);
-  if (parsed.help) {
-    std::cout << game::WindowUsage();
-    return 0;
-  }
-  if (!parsed.options) {
-    std::cerr << "frostroll: " << parsed.error << "\n";
-    return 2;
-  }
+  if (auto code = Refused(parsed, game::WindowUsage())) return *code;
   return game::RunWindow(*parsed.options, std::cout);
 #else
   (void)args;

@@ -153,14 +153,16 @@ Looks Looks::FromJson(const json& document, const std::string& source) {
     }
     for (const auto& [name, entry] : document[key].items()) read(name, entry, std::string(key) + "/" + name);
   };
-  table("sprites", [&](const std::string& name, const json& entry, const std::string& at) {
-    SpriteLook s;
-    if (!r.Sprite(entry, at, s)) return;
-    if (name == "*")
-      looks.defaultSprite_ = s;
-    else
-      looks.sprites_[name] = s;
-  });
+  // A named look, or with the name "*" the default.
+  auto named = [&](auto& fallback, auto& byName, auto read) {
+    return [&fallback, &byName, read](const std::string& name, const json& entry, const std::string& at) {
+      std::remove_reference_t<decltype(fallback)> look;
+      if (!read(entry, at, look)) return;
+      (name == "*" ? fallback : byName[name]) = std::move(look);
+    };
+  };
+  table("sprites", named(looks.defaultSprite_, looks.sprites_,
+                         [&r](const json& j, const std::string& at, SpriteLook& out) { return r.Sprite(j, at, out); }));
   table("meshes", [&](const std::string& name, const json& entry, const std::string& at) {
     if (!entry.is_array()) {
       r.Fail(at, "a mesh look is a list of primitives");
@@ -173,14 +175,8 @@ Looks Looks::FromJson(const json& document, const std::string& source) {
     }
     looks.meshes_[name] = std::move(parts);
   });
-  table("particles", [&](const std::string& name, const json& entry, const std::string& at) {
-    ParticleLook p;
-    if (!r.Particles(entry, at, p)) return;
-    if (name == "*")
-      looks.defaultParticles_ = p;
-    else
-      looks.particles_[name] = p;
-  });
+  table("particles", named(looks.defaultParticles_, looks.particles_,
+                           [&r](const json& j, const std::string& at, ParticleLook& out) { return r.Particles(j, at, out); }));
   return looks;
 }
 

@@ -30,24 +30,41 @@ bool WritePng(const std::string& path, const Pixels& pixels, std::string& error)
   return true;
 }
 
+namespace {
+
+// The surfaceless display, initialised once and kept for the process: terminating it
+// unloads Mesa's driver, whose own allocations would then read as leaks.
+EGLDisplay Display(std::string& error) {
+  static EGLDisplay display = EGL_NO_DISPLAY;
+  static std::string failure;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    EGLint major = 0, minor = 0;
+    if (!getDisplay) {
+      failure = "EGL cannot choose a platform (no eglGetPlatformDisplayEXT)";
+    } else if (EGLDisplay d = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+               d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
+      failure = "EGL's surfaceless platform is not available (Mesa's libegl-mesa0 and libgl1-mesa-dri)";
+    } else {
+      display = d;
+    }
+  }
+  error = failure;
+  return display;
+}
+
+}  // namespace
+
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
   if (!epoxy_has_egl()) {
     error = "no EGL library";
     return nullptr;
   }
-  auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-  if (!getDisplay) {
-    error = "EGL cannot choose a platform (no eglGetPlatformDisplayEXT)";
-    return nullptr;
-  }
-  EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  EGLint major = 0, minor = 0;
-  if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-    error = "EGL's surfaceless platform is not available (Mesa's libegl-mesa0 and libgl1-mesa-dri)";
-    return nullptr;
-  }
+  EGLDisplay display = Display(error);
+  if (display == EGL_NO_DISPLAY) return nullptr;
   if (!eglBindAPI(EGL_OPENGL_API)) {
-    eglTerminate(display);
     error = "EGL cannot bind desktop OpenGL";
     return nullptr;
   }
@@ -56,7 +73,6 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
   EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
   if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
     if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
-    eglTerminate(display);
     error = "no OpenGL 3.3 core context on EGL";
     return nullptr;
   }
@@ -73,7 +89,6 @@ OffscreenContext::~OffscreenContext() {
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(display_, context_);
-  eglTerminate(display_);
 }
 
 void OffscreenContext::MakeCurrent() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
