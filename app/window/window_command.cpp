@@ -305,6 +305,11 @@ int RunWindow(const WindowOptions& options, std::ostream& out) {
         out << "frostroll: " << error << "\n";
     }
     SDL_GL_SwapWindow(sdl.window);
+    // Without vsync (a virtual display) keep to about 60 frames a second.
+    if (SDL_GL_GetSwapInterval() == 0) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+      if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+    }
   }
   engine.Quit();
   view.reset();  // its GL objects go while the context is current

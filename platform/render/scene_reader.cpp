@@ -11,6 +11,7 @@
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/resources/fonts.h"
 #include "platform/engine/ui/ui.h"
+#include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_tree.h"
 
 namespace render {
@@ -146,6 +147,34 @@ void SceneReader::Read(DrawScene& out) {
     item.clip = {d.clip.x, d.clip.y, d.clip.width, d.clip.height};
     out.overlay.push_back(std::move(item));
   }
+  // Particles on the overlay canvases are in screen pixels, over the canvases' graphics.
+  for (auto& canvas : engine::UiInput::Current().OverlayCanvases())
+    for (auto& system : canvas->gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
+      if (!system->enabled()) continue;
+      const float scale = canvas->scaleFactor();
+      ForEachParticle(*system, [&](const engine::Particle& p, glm::vec4 color, float size) {
+        const float r = size * kUiParticlePixels * scale * 0.5f;
+        UiItem dot;
+        const glm::vec3 c = p.position;
+        dot.corners = {c + glm::vec3(-r, -r, 0.f), c + glm::vec3(-r, r, 0.f), c + glm::vec3(r, r, 0.f), c + glm::vec3(r, -r, 0.f)};
+        dot.size = glm::vec2(2.f * r);
+        dot.cornerRadius = r;
+        dot.color = color;
+        dot.path = engine::ui::PathOf(system->gameObject());
+        out.overlay.push_back(std::move(dot));
+      });
+    }
+}
+
+void SceneReader::ForEachParticle(const engine::ParticleSystem& system,
+                                  const std::function<void(const engine::Particle&, glm::vec4, float)>& fn) const {
+  const ParticleLook& look = visual_.Particles(system.gameObject().name());
+  for (const engine::Particle& p : system.particles()) {
+    const float life = p.lifetime > 0.f ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
+    glm::vec4 color = look.colors[p.randomSeed % look.colors.size()];
+    color.a *= 1.f - life * life;
+    if (color.a > 0.01f) fn(p, color, look.size);
+  }
 }
 
 void SceneReader::Visit(engine::GameObject& object, LookContext& context) {
@@ -159,15 +188,10 @@ void SceneReader::Visit(engine::GameObject& object, LookContext& context) {
   for (const Look& look : looks_) drawn = look(object, context) || drawn;
   if (!drawn && object.GetComponent<engine::NavWalkable>()) context.AddColliderBoxes(object, visual_.ground);
 
-  if (auto particles = object.GetComponent<engine::ParticleSystem>(); particles && particles->enabled()) {
-    const ParticleLook& look = visual_.Particles(object.name());
-    for (const engine::Particle& p : particles->particles()) {
-      const float life = p.lifetime > 0.f ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
-      glm::vec4 color = look.colors[p.randomSeed % look.colors.size()];
-      color.a *= 1.f - life * life;
-      if (color.a > 0.01f) context.scene().particles.push_back({p.position, look.size, color});
-    }
-  }
+  if (auto particles = object.GetComponent<engine::ParticleSystem>(); particles && particles->enabled())
+    ForEachParticle(*particles, [&](const engine::Particle& p, glm::vec4 color, float size) {
+      context.scene().particles.push_back({p.position, size, color});
+    });
   engine::Transform& t = object.transform();
   for (int i = 0; i < t.childCount(); ++i) {
     engine::GameObject& child = t.GetChild(i).gameObject();

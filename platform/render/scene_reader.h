@@ -3,8 +3,8 @@
 // main camera, every active object's look, particles, world-space canvases and the
 // overlay canvases' draw list.
 //
-// The engine's own parts are read here: solid box colliders (the ground on layer
-// SnowGround in the ground colour), particle systems and canvases. Components of the
+// The engine's own parts are read here: solid box colliders of walkable ground (in the
+// ground colour), particle systems (in the world and on overlay canvases) and canvases. Components of the
 // game above the engine are read by looks the app registers (AddLook): a look sees the
 // object and its component and adds what it shows; an object a look has drawn gets no
 // collider boxes of its own.
@@ -17,9 +17,12 @@
 #include "platform/render/draw_scene.h"
 #include "platform/render/looks.h"
 
-namespace render {
+namespace engine {
+class ParticleSystem;
+struct Particle;
+}  // namespace engine
 
-class SceneReader;
+namespace render {
 
 // What a look can add, in world units.
 class LookContext {
@@ -46,6 +49,8 @@ class LookContext {
 
 class SceneReader {
  public:
+  // A particle of size 1 on an overlay canvas is this many canvas units across.
+  static constexpr float kUiParticlePixels = 150.f;
   using Look = std::function<bool(engine::GameObject&, LookContext&)>;
 
   SceneReader();
@@ -68,6 +73,9 @@ class SceneReader {
  private:
   void Visit(engine::GameObject& object, LookContext& context);
   void ReadWorldCanvas(engine::GameObject& canvas, DrawScene& out);
+  // The live particles with their look's colour (fading with age) and size.
+  void ForEachParticle(const engine::ParticleSystem& system,
+                       const std::function<void(const engine::Particle&, glm::vec4, float)>& fn) const;
 
   Looks visual_;
   std::vector<Look> looks_;

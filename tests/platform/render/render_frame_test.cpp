@@ -106,7 +106,8 @@ TEST_F(Drawn, ARaceFrameShowsTheHumansBallWhereTheCameraSeesItAndTheSkyAboveTheT
   Player& human = *gm().player;
   auto grown = [&] {
     pilot.Drive();
-    return gm().IsPlaying() && human.snowball->CurrentScale() > 0.8f;
+    // Clear of the block's back wall, which a camera behind him looks over.
+    return gm().IsPlaying() && human.snowball->CurrentScale() > 0.8f && human.transform().position().z > -6.f;
   };
   ASSERT_TRUE(engine().RunUntil(grown, 40.0));
   engine().Frame();
@@ -115,13 +116,19 @@ TEST_F(Drawn, ARaceFrameShowsTheHumansBallWhereTheCameraSeesItAndTheSkyAboveTheT
   ASSERT_TRUE(camera);
   Snowball& ball = *human.snowball;
   const glm::vec3 centre = ball.sphere->position();
-  glm::vec3 seen = camera->WorldToScreenPoint(centre);
-  if (seen.z <= 0.f || seen.x < 20.f || seen.y < 20.f || seen.x > kWidth - 20.f || seen.y > kHeight - 20.f) {
-    // The camera does not follow the human: put it behind him, as the race camera is.
-    camera->transform().SetPosition(human.transform().position() + glm::vec3(0.f, 5.f, -6.f));
-    camera->transform().LookAt(centre);
-    seen = camera->WorldToScreenPoint(centre);
+  const glm::vec3 high = human.transform().position() + glm::vec3(0.f, 25.f, 150.f);  // nothing is there: sky
+  auto onScreen = [&](const glm::vec3& p) {
+    const glm::vec3 s = camera->WorldToScreenPoint(p);
+    return s.z > 0.f && s.x > 20.f && s.y > 20.f && s.x < kWidth - 20.f && s.y < kHeight - 20.f;
+  };
+  if (!onScreen(centre) || !onScreen(high)) {
+    // Today's camera does not follow the human: put it behind him, as the race camera is.
+    camera->transform().SetPosition(human.transform().position() + glm::vec3(0.f, 6.f, -9.f));
+    camera->transform().LookAt(human.transform().position() + glm::vec3(0.f, 1.f, 6.f));
   }
+  ASSERT_TRUE(onScreen(centre));
+  ASSERT_TRUE(onScreen(high));
+  const glm::vec3 seen = camera->WorldToScreenPoint(centre);
   const render::Pixels with = Shoot();
   const glm::ivec2 at(glm::round(glm::vec2(seen)));
   const glm::vec4 c = with.At(at.x, at.y);
@@ -133,11 +140,13 @@ TEST_F(Drawn, ARaceFrameShowsTheHumansBallWhereTheCameraSeesItAndTheSkyAboveTheT
   ball.gameObject().SetActive(true);
   EXPECT_GT(Distance(without.At(at.x, at.y), c), 0.08f);
 
-  // The sky at the top, the snow of the block the human stands on under him.
-  const glm::vec4 sky = with.At(kWidth / 2, kHeight - 2);
+  // Without the HUD: the sky high above the track, the snow beside the human.
+  const render::Pixels world = ShootWorldOnly();
+  const glm::vec3 up = camera->WorldToScreenPoint(high);
+  const glm::vec4 sky = world.At(static_cast<int>(up.x), static_cast<int>(up.y));
   EXPECT_LT(Distance(sky, glm::vec4(render::Looks::Load().sky, 1.f)), 0.03f);
-  const glm::vec3 feet = camera->WorldToScreenPoint(human.transform().position() + glm::vec3(2.5f, 0.f, 0.f));
-  const glm::vec4 track = with.At(static_cast<int>(feet.x), static_cast<int>(feet.y));
+  const glm::vec3 beside = camera->WorldToScreenPoint(human.transform().position() + glm::vec3(2.5f, 0.f, 0.f));
+  const glm::vec4 track = world.At(static_cast<int>(beside.x), static_cast<int>(beside.y));
   EXPECT_GT(Distance(sky, track), 0.15f);
 }
 

@@ -116,15 +116,21 @@ TEST_F(Reading, OverlayImagesCarryTheirSpriteColourFillAndMaskAndUnknownSpritesA
   auto label = engine::CreateUiObject("Label", &canvas->transform())->AddComponent<engine::Text>();
   label->text = "GO!";
   label->fontSize = 80.f;
+  label->font = "Frost UI CJK";  // a Chinese locale's face
   auto off = Picture("Off", canvas->transform(), "coin");
   off->gameObject().SetActive(false);
+  auto sparks = engine::CreateUiObject("Sparks", &canvas->transform())->AddComponent<engine::ParticleSystem>();
+  sparks->playOnAwake = false;
+  sparks->Emit(2);
 
   render::SceneReader reader(TestLooks());
   const render::DrawScene scene = Read(reader);
   std::vector<std::string> paths;
   for (const auto& item : scene.overlay) paths.push_back(item.path);
   EXPECT_EQ(paths, (std::vector<std::string>{"Canvas/Coin", "Canvas/Flag", "Canvas/Bar", "Canvas/Window/Inside",
-                                             "Canvas/Label"}));
+                                             "Canvas/Label", "Canvas/Sparks", "Canvas/Sparks"}));
+  EXPECT_EQ(scene.particles.size(), 0u);  // the sparks are on the canvas, in pixels
+  EXPECT_EQ(scene.overlay[5].cornerRadius, scene.overlay[5].size.x * 0.5f);
   const auto& c = scene.overlay[0];
   EXPECT_EQ(c.color, glm::vec4(1.f, 0.8f, 0.2f, 0.5f));
   EXPECT_EQ(c.cornerRadius, 10.f);
@@ -140,6 +146,7 @@ TEST_F(Reading, OverlayImagesCarryTheirSpriteColourFillAndMaskAndUnknownSpritesA
   EXPECT_TRUE(scene.overlay[4].isText);
   EXPECT_EQ(scene.overlay[4].text, "GO!");
   EXPECT_EQ(scene.overlay[4].fontSize, 80.f);
+  EXPECT_TRUE(scene.overlay[4].cjkFont);
 }
 
 TEST_F(Reading, WorldSpaceCanvasesAreReadInWorldUnits) {
