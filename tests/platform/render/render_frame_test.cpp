@@ -31,6 +31,11 @@ class Drawn : public screens_test::RaceScene {
     view_ = render::OffscreenView::Create(game::GameSceneReader(), error);
     if (!view_) GTEST_SKIP() << "no OpenGL context offscreen: " << error;
   }
+  void TearDown() override {
+    if (!engine_) return;
+    for (const auto& e : engine().log().entries())
+      EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
+  }
   const render::Pixels& Shoot() { return view_->Shoot(); }
   // The same frame without the overlay canvases.
   render::Pixels ShootWorldOnly() {

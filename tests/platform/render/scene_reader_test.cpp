@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/core/engine.h"
+#include "platform/engine/log/debug_log.h"
 #include "platform/engine/navigation/nav_components.h"
 #include "platform/engine/particles/particle_system.h"
 #include "platform/engine/physics/physics.h"
@@ -32,6 +33,9 @@ class Reading : public ::testing::Test {
     eye->SetTag(engine::Camera::kMainTag);
     eye->transform().SetPosition({0.f, 8.f, -10.f});
     eye->AddComponent<engine::Camera>()->fieldOfView = 50.f;
+  }
+  ~Reading() override {
+    for (const auto& e : engine_.log().entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
   }
   render::DrawScene Read(render::SceneReader& reader) {
     engine_.Frame();
