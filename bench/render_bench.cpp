@@ -12,13 +12,16 @@
 #include "app/game/autopilot.h"
 #include "app/game/scenes.h"
 #include "app/window/game_looks.h"
+#include "foundation/prefs/prefs.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/racers/player.h"
+#include "platform/engine/clock/wall_clock.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/scene/scene_manager.h"
 #include "platform/engine/ui/camera.h"
 #include "platform/engine/ui/screen.h"
 #include "platform/render/view.h"
+#include "services/ads/manager_ads.h"
 
 namespace {
 
@@ -35,6 +38,9 @@ struct Race {
 
   explicit Race(glm::ivec2 screen) {
     engine::Screen::SetSize(glm::vec2(screen));
+    // No daily reward due and no wheel: the race shows its HUD only.
+    Prefs::SAVE_TIME_DAILY(engine.clock().FormatNow());
+    ManagerAds::CanShowSpin = false;
     game::RegisterScenes();
     engine.scenes().LoadFirst("Game");
     engine.Frame();
@@ -74,7 +80,7 @@ void BM_RaceFrameOffscreen(benchmark::State& state) {
   state.counters["draw calls"] = race.view->view().renderer().stats().drawCalls;
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RaceFrameOffscreen)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceFrameOffscreen)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One whole frame as the window runs it: the engine's frame, then reading and drawing.
 void BM_FrameSimulateThenDraw(benchmark::State& state) {
@@ -101,6 +107,6 @@ void BM_FrameSimulateThenDraw(benchmark::State& state) {
   state.counters["draw share"] = simulate + draw > 0 ? draw / (simulate + draw) : 0.0;
   state.counters["Mesa threads"] = kMesaThreads;
 }
-BENCHMARK(BM_FrameSimulateThenDraw)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_FrameSimulateThenDraw)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 }  // namespace

@@ -218,7 +218,7 @@ Renderer::Renderer() : gl_(std::make_unique<Gl>()) {
 
   glGenBuffers(1, &g.instanceVbo);
   for (int s = 0; s < kShapeCount; ++s) {
-    const std::vector<MeshVertex> mesh = BuildShape(static_cast<Shape>(s), s == static_cast<int>(Shape::Sphere) ? 20 : 16);
+    const std::vector<MeshVertex> mesh = BuildShape(static_cast<Shape>(s), 14);
     g.shapeCount[s] = static_cast<GLsizei>(mesh.size());
     glGenVertexArrays(1, &g.shapeVao[s]);
     glBindVertexArray(g.shapeVao[s]);
@@ -421,6 +421,9 @@ void Renderer::Draw(const DrawScene& scene, glm::ivec2 framebuffer, const Settin
   if (eye.found && !scene.solids.empty()) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // Closed solids show their outer faces only; the view's mirrored z turns their
+    // counter-clockwise faces clockwise on the screen. (Flat quads and discs face up.)
+    glFrontFace(GL_CW);
     glUseProgram(g.lit);
     glUniformMatrix4fv(g.litViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 light = glm::normalize(settings.lightDirection);
@@ -442,6 +445,11 @@ void Renderer::Draw(const DrawScene& scene, glm::ivec2 framebuffer, const Settin
           if (static_cast<int>(solid.shape) == s && (solid.color.a < 0.999f) == (pass == 1) && solid.color.a > 0.f)
             g.instances.push_back({solid.model, solid.color});
         ranges[pass][s].count = g.instances.size() - ranges[pass][s].first;
+        // Opaque nearest first, so the depth test spares the shading of what lies behind;
+        // see-through farthest first, so they blend over what they cover.
+        auto away = [&](const Instance& i) { return glm::distance(glm::vec3(i.model[3]), eye.position); };
+        std::sort(g.instances.begin() + static_cast<long>(ranges[pass][s].first), g.instances.end(),
+                  [&](const Instance& a, const Instance& b) { return pass == 0 ? away(a) < away(b) : away(a) > away(b); });
       }
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(Instance)), g.instances.data(),
@@ -451,6 +459,11 @@ void Renderer::Draw(const DrawScene& scene, glm::ivec2 framebuffer, const Settin
       for (int s = 0; s < kShapeCount; ++s) {
         const Range& r = ranges[pass][s];
         if (r.count == 0) continue;
+        const bool flat = s == static_cast<int>(Shape::Quad) || s == static_cast<int>(Shape::Disc);
+        if (flat || pass == 1)
+          glDisable(GL_CULL_FACE);
+        else
+          glEnable(GL_CULL_FACE);
         glBindVertexArray(g.shapeVao[s]);
         const size_t base = r.first * sizeof(Instance);
         for (int k = 0; k < 4; ++k)
@@ -463,6 +476,7 @@ void Renderer::Draw(const DrawScene& scene, glm::ivec2 framebuffer, const Settin
       }
     }
     glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
   }
 
   // Flat things in the world: shadows, particles, world-space canvases.
