@@ -41,7 +41,7 @@ int Play(const std::vector<std::string>& args) {
     std::cerr << "frostroll: no screenshots: " << error << "\n";
     return 1;
   }
-  return game::RunPlay(*parsed.options, std::cout, &recorder);
+  return game::RunPlay(*parsed.options, std::cout, std::cerr, &recorder);
 #else
   std::cerr << "frostroll: this build has no renderer (install libsdl2-dev, libepoxy-dev and libstb-dev)\n";
   return 2;

@@ -50,7 +50,10 @@ std::string DefaultPrefsPath();
 // Prints the engine's debug log to `out`, each line stamped with the game time.
 void PrintLog(engine::Engine& engine, std::ostream& out);
 
-// Plays; returns the process exit code.
-int RunPlay(const PlayOptions& options, std::ostream& out, FrameWatcher* watcher = nullptr);
+// Plays; returns the process exit code: 2 when the preferences or events file cannot be
+// used at all (told on `err` before anything is written), 1 when the progress or the
+// events could not be written during the run. A watcher sees every frame.
+int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err, FrameWatcher* watcher = nullptr);
+int RunPlay(const PlayOptions& options, std::ostream& out);  // errors to standard error
 
 }  // namespace game

@@ -156,6 +156,12 @@ WindowParseResult ParseWindowArguments(const std::vector<std::string>& args) {
 
 int RunWindow(const WindowOptions& options, std::ostream& out) {
   out.setf(std::ios::unitbuf);  // the account shows as the game goes
+  const std::string prefsPath = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
+  // As for play: only a regular file of our own is ever replaced.
+  if (const std::string why = engine::JsonFilePrefsStorage::CheckWritable(prefsPath); !why.empty()) {
+    out << "frostroll: cannot keep preferences at " << prefsPath << ": " << why << "\n";
+    return 2;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     out << "frostroll: no window: " << SDL_GetError() << "\n";
     return 1;
@@ -180,14 +186,15 @@ int RunWindow(const WindowOptions& options, std::ostream& out) {
   SDL_GL_SetSwapInterval(1);
 
   const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
-  const std::string prefsPath = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
   engine::EngineOptions eo;
   eo.seed = seed;
-  eo.prefsStorage = std::make_shared<engine::JsonFilePrefsStorage>(prefsPath);
+  auto prefsFile = std::make_shared<engine::JsonFilePrefsStorage>(prefsPath);
+  eo.prefsStorage = prefsFile;
   eo.startUnixSeconds = static_cast<int64_t>(std::time(nullptr));
   engine::Engine engine(eo);
   engine.app().systemLanguage = engine::SystemLanguageFromEnvironment();
   out << "Frostroll: seed " << seed << ", preferences " << prefsPath << "\n";
+  if (!prefsFile->loadNotice().empty()) out << prefsFile->loadNotice() << "\n";
   PrintLog(engine, out);
   if (!options.ads.empty() && !sdk::AdsSdk::Get().SetProfile(options.ads)) return 1;
 

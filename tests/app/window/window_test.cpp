@@ -96,7 +96,7 @@ TEST(Screenshots, ARunWritesTheLoadingAndHomeScreensByTimeAndName) {
   options.quiet = true;
   options.startTime = 1798761600;
   std::ostringstream out;
-  EXPECT_EQ(game::RunPlay(options, out, &recorder), 0);
+  EXPECT_EQ(game::RunPlay(options, out, out, &recorder), 0);
   std::vector<std::string> names;
   for (const auto& path : recorder.written()) {
     EXPECT_TRUE(std::filesystem::file_size(path) > 1000) << path;
