@@ -5,6 +5,8 @@
 #include <chrono>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/map/block_builder.h"
+#include "gameplay/map/map.h"
 #include "tests/support/race_context.h"
 
 namespace {
@@ -16,14 +18,23 @@ void StartRace(race_test::RaceContext& race, int bots, const std::string& track)
   race.LoadRaceScene(track);
   auto& gm = race.gm();
   if (bots >= 0) {
-    // More start points in rows behind the scene's own.
-    const size_t own = gm.botPos.size();
-    for (size_t i = own; own > 0 && i < static_cast<size_t>(bots); ++i) {
-      auto point = engine::GameObject::Create("BotStart");
-      const auto& from = gm.botPos[i % own];
-      point->transform().SetPosition(from->position() +
-                                     glm::vec3(0.f, 0.f, -0.8f * static_cast<float>(i / own)));
-      gm.botPos.push_back(point->transform().Self<engine::Transform>());
+    // The map hands the start block's points to the race, so the extra points go on the
+    // start block: its own four, then a grid of rows behind them.
+    gm.map->listMapObject = LoadBlockTemplates();
+    for (auto& t : gm.map->listMapObject) {
+      if (t.ID != 0) continue;
+      t.prefab = [own = t.prefab, bots](engine::Transform* parent) {
+        auto made = own(parent);
+        auto block = made ? made->GetComponent<MapTransition>() : engine::Ref<MapTransition>();
+        for (int i = block ? static_cast<int>(block->botStartPoints.size()) : bots; i < bots; ++i) {
+          auto point = engine::GameObject::Create("BotStart", &made->transform());
+          const int extra = i - 4;
+          point->transform().SetLocalPosition(
+              {-9.f + 2.f * static_cast<float>(extra % 10), 0.f, -4.f - 0.8f * static_cast<float>(extra / 10)});
+          block->botStartPoints.push_back(point->transform().Self<engine::Transform>());
+        }
+        return made;
+      };
     }
     gm.numberBot = bots;
   }
@@ -52,7 +63,8 @@ void BM_FrameByBotCount(benchmark::State& state) {
   StartRace(race, static_cast<int>(state.range(0)), "0 8 0 20 0 9 0 22 0 10 0 99 100");
   for (auto _ : state) race.Step();
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["racers"] = static_cast<double>(race.gm().listPlayer().size());
 }
-BENCHMARK(BM_FrameByBotCount)->Arg(4)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameByBotCount)->Arg(4)->Arg(39)->Arg(159)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -308,7 +308,10 @@ void Animator::RaiseEvents(double from, double to, bool includeFrom) {
 
   // Events due in this step, in time order; then raised one by one, stopping as soon
   // as a handler changes the state or turns the animator off.
-  std::vector<const AnimationEventArgs*> due;
+  // A handler may step this animator again: its events go after these and are gone when
+  // it returns.
+  const size_t base = due_.size();
+  auto& due = due_;
   auto inWindow = [&](double at) { return (at > from || (includeFrom && at == from)) && at <= to; };
   if (!clip.loop) {
     for (size_t i : order)
@@ -326,16 +329,18 @@ void Animator::RaiseEvents(double from, double to, bool includeFrom) {
         if (inWindow(at)) due.push_back(&clip.events[i]);
       }
   }
-  for (const auto* event : due) {
-    if (generation_ != generation || IsDestroyed() || !isActiveAndEnabled()) return;
-    Raise(*event);
+  for (size_t i = base; i < due.size(); ++i) {
+    if (generation_ != generation || IsDestroyed() || !isActiveAndEnabled()) break;
+    Raise(*due[i]);
   }
+  due.resize(base);
 }
 
 void Animator::Raise(const AnimationEventArgs& event) {
   bool handled = false;
-  for (const auto& receiver : gameObject().GetComponents<AnimationEventReceiver>()) {
-    if (!receiver || !receiver->isActiveAndEnabled() || !receiver->HandlesAnimationEvent(event.name)) continue;
+  gameObject().ForEachComponent<AnimationEventReceiver>([&](AnimationEventReceiver& r) {
+    AnimationEventReceiver* receiver = &r;
+    if (!receiver->isActiveAndEnabled() || !receiver->HandlesAnimationEvent(event.name)) return;
     handled = true;
     try {
       receiver->ReceiveAnimationEvent(event);
@@ -344,7 +349,7 @@ void Animator::Raise(const AnimationEventArgs& event) {
     } catch (...) {
       Debug::LogError("Animation event '" + event.name + "' on '" + gameObject().name() + "': unknown exception");
     }
-  }
+  });
   if (!handled && unhandledWarned_.insert(event.name).second)
     Warn("animation event '" + event.name + "' has no receiver");
 }
@@ -359,7 +364,7 @@ void Animator::OnEnable() {
 
 void AnimationEventReceiver::RegisterAnimationEvent(const std::string& name, AnimationEventHandler handler) {
   if (handler)
-    handlers_[name] = std::move(handler);
+    handlers_[name] = std::make_shared<const AnimationEventHandler>(std::move(handler));
   else
     handlers_.erase(name);
 }
@@ -369,7 +374,8 @@ void AnimationEventReceiver::RegisterAnimationEvent(const std::string& name, std
     handlers_.erase(name);
     return;
   }
-  handlers_[name] = [fn = std::move(handler)](const AnimationEventArgs&) { fn(); };
+  handlers_[name] = std::make_shared<const AnimationEventHandler>(
+      [fn = std::move(handler)](const AnimationEventArgs&) { fn(); });
 }
 
 void AnimationEventReceiver::UnregisterAnimationEvent(const std::string& name) { handlers_.erase(name); }
@@ -379,7 +385,7 @@ bool AnimationEventReceiver::ReceiveAnimationEvent(const AnimationEventArgs& eve
   auto it = handlers_.find(event.name);
   if (it == handlers_.end()) return false;
   auto handler = it->second;  // the handler may replace itself
-  handler(event);
+  (*handler)(event);
   return true;
 }
 

@@ -119,6 +119,7 @@ class Animator : public Component {
   uint64_t generation_ = 0;
   bool registered_ = false;
   std::set<std::string> unhandledWarned_;
+  std::vector<const AnimationEventArgs*> due_;  // events of the steps under way, innermost last
 };
 
 using AnimationEventHandler = std::function<void(const AnimationEventArgs&)>;
@@ -136,7 +137,8 @@ class AnimationEventReceiver : public Component {
   bool ReceiveAnimationEvent(const AnimationEventArgs& event);
 
  private:
-  std::map<std::string, AnimationEventHandler> handlers_;
+  // Shared, so a call holds its handler without copying it (a handler may replace itself).
+  std::map<std::string, std::shared_ptr<const AnimationEventHandler>> handlers_;
 };
 
 // Advances the animators in the animators phase of the frame.

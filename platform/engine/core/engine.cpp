@@ -63,22 +63,10 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 double Engine::time() const { return inFixedStep_ ? fixedTime_ : time_; }
 double Engine::deltaTime() const { return inFixedStep_ ? fixedDelta_ : delta_; }
 
-void Engine::ForEachModule(const char* step, const std::function<void(EngineModule&)>& fn) {
-  // By index: a hook may make a new module.
-  for (size_t i = 0; i < modules_.size(); ++i) {
-    EngineModule& m = *modules_[i];
-    Guarded(step, [&] { fn(m); });
-  }
-}
+static_assert(Component::kListedSteps == 3, "one list per listed step");
 
-void Engine::Guarded(const char* step, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string(step) + ": " + e.what());
-  } catch (...) {
-    Debug::LogError(std::string(step) + ": unknown exception");
-  }
+void Engine::ReportThrown(const char* step, const char* what) {
+  Debug::LogError(std::string(step) + ": " + (what ? what : "unknown exception"));
 }
 
 // ---- frame ----
@@ -96,12 +84,12 @@ void Engine::Frame() {
   RunPosted();
   RunStarts();
   RunFixedSteps();
-  ForEachLive([](Component& c) { c.Update(); }, true);
+  ForEachLive(stepLists_[1], [](Component& c) { c.Update(); }, true);
   routines_->RunPass();
   tweens_->Update();
   ForEachModule("tweens", [&](EngineModule& m) { m.OnTweens(); });
   ForEachModule("animators", [&](EngineModule& m) { m.OnAnimators(); });
-  ForEachLive([](Component& c) { c.LateUpdate(); }, true);
+  ForEachLive(stepLists_[2], [](Component& c) { c.LateUpdate(); }, true);
   routines_->RunEndOfFrame();
   ForEachModule("end of frame", [&](EngineModule& m) { m.OnEndOfFrame(); });
   prefs_->Save();
@@ -145,7 +133,9 @@ void Engine::RunPosted() {
 }
 
 void Engine::RunStarts() {
-  std::vector<std::weak_ptr<Component>> batch;
+  if (startQueue_.empty()) return;
+  // The batch keeps its buffer from frame to frame.
+  std::vector<std::weak_ptr<Component>>& batch = startBatch_;
   batch.swap(startQueue_);
   for (auto& weak : batch) {
     auto c = weak.lock();
@@ -155,6 +145,7 @@ void Engine::RunStarts() {
     c->started_ = true;
     Guarded("Start", [&] { c->Start(); });
   }
+  batch.clear();
 }
 
 void Engine::RunFixedSteps() {
@@ -168,16 +159,17 @@ void Engine::RunFixedSteps() {
     }
     fixedTime_ += fixedDelta_;
     inFixedStep_ = true;
-    ForEachLive([](Component& c) { c.FixedUpdate(); }, true);
+    ForEachLive(stepLists_[0], [](Component& c) { c.FixedUpdate(); }, true);
     ForEachModule("fixed step", [&](EngineModule& m) { m.OnFixedStep(); });
     inFixedStep_ = false;
   }
 }
 
-void Engine::ForEachLive(const std::function<void(Component&)>& fn, bool requireStarted) {
-  const size_t n = registry_.size();
+template <class F>
+void Engine::ForEachLive(std::vector<Component*>& list, F&& fn, bool requireStarted) {
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
+    Component* c = list[i];
     if (!c || (requireStarted && !c->started_) || !c->isActiveAndEnabled()) continue;
     try {
       fn(*c);
@@ -191,6 +183,25 @@ void Engine::ForEachLive(const std::function<void(Component&)>& fn, bool require
 
 // ---- registry ----
 
+void Engine::LogMove(Transform& t) {
+  t.moveLogged_ = true;
+  t.moveLogIndex_ = movedTransforms_.size();
+  movedTransforms_.push_back(&t);
+}
+
+void Engine::ForgetMove(Transform& t) {
+  if (t.moveLogIndex_ < movedTransforms_.size() && movedTransforms_[t.moveLogIndex_] == &t)
+    movedTransforms_[t.moveLogIndex_] = nullptr;
+  t.moveLogged_ = false;
+}
+
+void Engine::TakeMovedTransforms(std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(movedTransforms_);
+  std::erase(out, nullptr);
+  for (Transform* t : out) t->moveLogged_ = false;
+}
+
 void Engine::AddRoot(std::shared_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
 
 std::shared_ptr<GameObject> Engine::TakeRoot(GameObject& object) {
@@ -201,30 +212,53 @@ std::shared_ptr<GameObject> Engine::TakeRoot(GameObject& object) {
   return keep;
 }
 
+namespace {
+constexpr uint8_t kListBits[3] = {Component::kFixedUpdateStep, Component::kUpdateStep, Component::kLateUpdateStep};
+constexpr size_t kNoIndex = static_cast<size_t>(-1);
+
+void ClearSlot(std::vector<Component*>& list, size_t& index, size_t& holes, const Component& c) {
+  if (index < list.size() && list[index] == &c) {
+    list[index] = nullptr;
+    ++holes;
+  }
+  index = kNoIndex;
+}
+
+// Drops the cleared slots once there are many, keeping the order.
+template <class IndexOf>
+void Compact(std::vector<Component*>& list, size_t& holes, IndexOf indexOf) {
+  if (holes < 64 || holes * 4 < list.size()) return;
+  size_t out = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    indexOf(*c) = out;
+    list[out++] = c;
+  }
+  list.resize(out);
+  holes = 0;
+}
+}  // namespace
+
 void Engine::Register(Component& c) {
   c.registryIndex_ = registry_.size();
   registry_.push_back(&c);
+  for (int k = 0; k < kStepLists; ++k) {
+    if (!c.HasSteps(kListBits[k])) continue;
+    c.stepIndex_[k] = stepLists_[k].size();
+    stepLists_[k].push_back(&c);
+  }
 }
 
 void Engine::Unregister(Component& c) {
-  if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) {
-    registry_[c.registryIndex_] = nullptr;
-    ++registryHoles_;
-  }
-  c.registryIndex_ = static_cast<size_t>(-1);
+  ClearSlot(registry_, c.registryIndex_, registryHoles_, c);
+  for (int k = 0; k < kStepLists; ++k) ClearSlot(stepLists_[k], c.stepIndex_[k], stepHoles_[k], c);
 }
 
 void Engine::CompactRegistry() {
-  if (registryHoles_ < 64 || registryHoles_ * 4 < registry_.size()) return;
-  size_t out = 0;
-  for (size_t i = 0; i < registry_.size(); ++i) {
-    Component* c = registry_[i];
-    if (!c) continue;
-    c->registryIndex_ = out;
-    registry_[out++] = c;
-  }
-  registry_.resize(out);
-  registryHoles_ = 0;
+  Compact(registry_, registryHoles_, [](Component& c) -> size_t& { return c.registryIndex_; });
+  for (int k = 0; k < kStepLists; ++k)
+    Compact(stepLists_[k], stepHoles_[k], [k](Component& c) -> size_t& { return c.stepIndex_[k]; });
 }
 
 // ---- lifecycle ----
@@ -287,9 +321,23 @@ void Engine::ActivateTree(GameObject& object) {
     RequestActivation(c);
     if (!object.activeInHierarchy()) return;
   }
-  auto children = object.children_;
-  for (auto& child : children)
-    if (child->activeSelf_ && child->parent_ == &object) ActivateTree(*child);
+  ForEachChildAsNow(object, [&](GameObject& child) {
+    if (child.activeSelf_ && child.parent_ == &object) ActivateTree(child);
+  });
+}
+
+template <class Fn>
+void Engine::ForEachChildAsNow(GameObject& object, Fn&& fn) {
+  // The children as they are now (a step may change the hierarchy), held on a stack that
+  // keeps its buffer; nested calls stack theirs above.
+  const size_t base = treeStack_.size();
+  const size_t count = object.children_.size();
+  treeStack_.insert(treeStack_.end(), object.children_.begin(), object.children_.end());
+  for (size_t k = 0; k < count; ++k) {
+    GameObject* child = treeStack_[base + k].get();
+    fn(*child);
+  }
+  treeStack_.resize(base);
 }
 
 void Engine::DeactivateTree(GameObject& object) {
@@ -301,9 +349,9 @@ void Engine::DeactivateTree(GameObject& object) {
       Guarded("OnDisable", [&] { c.OnDisable(); });
     }
   }
-  auto children = object.children_;
-  for (auto& child : children)
-    if (child->parent_ == &object) DeactivateTree(*child);
+  ForEachChildAsNow(object, [&](GameObject& child) {
+    if (child.parent_ == &object) DeactivateTree(child);
+  });
 }
 
 void Engine::QueueStart(Component& c) {
@@ -337,6 +385,7 @@ void Engine::DestroyQueued() {
       }
       if (c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
       c->destroyed_ = true;
+      StructureChanged();
       routines_->StopAll(c.get());  // also what its last steps started
       GameObject& owner = *c->owner_;
       auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
@@ -346,6 +395,7 @@ void Engine::DestroyQueued() {
         owner.components_.erase(it);
       }
       Unregister(*c);
+      ForEachModule("component destroyed", [&](EngineModule& m) { m.OnComponentDestroyed(*c); });
     }
     std::vector<std::weak_ptr<GameObject>> objects;
     objects.swap(destroyQueue_);
@@ -357,6 +407,7 @@ void Engine::DestroyQueued() {
 }
 
 void Engine::FreeObject(GameObject& object) {
+  StructureChanged();
   auto keep = object.shared_from_this();
   std::vector<std::shared_ptr<GameObject>> tree;
   object.ForEachInTree([&](GameObject& o) { tree.push_back(o.shared_from_this()); });
@@ -387,11 +438,13 @@ void Engine::FreeObject(GameObject& object) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &object; }),
                list.end());
     object.parent_ = nullptr;
+    object.RefreshActive();
   } else {
     TakeRoot(object);
   }
   for (auto& o : tree)
     for (auto& c : o->components_) Unregister(*c);
+  StructureChanged();  // again: the tree is gone once `tree` lets go
 }
 
 void Engine::UnloadScene(int scene) {
@@ -407,20 +460,20 @@ void Engine::UnloadScene(int scene) {
 
 void Engine::Quit() {
   if (quitting_) return;
-  ForEachLive([](Component& c) { c.OnApplicationQuit(); }, false);
+  ForEachLive(registry_, [](Component& c) { c.OnApplicationQuit(); }, false);
   quitting_ = true;
   prefs_->Save();
 }
 
 void Engine::SetFocus(bool focused) {
   app_->focused = focused;
-  ForEachLive([focused](Component& c) { c.OnApplicationFocus(focused); }, false);
+  ForEachLive(registry_, [focused](Component& c) { c.OnApplicationFocus(focused); }, false);
   if (!focused) prefs_->Save();
 }
 
 void Engine::SetPause(bool paused) {
   app_->paused = paused;
-  ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); }, false);
+  ForEachLive(registry_, [paused](Component& c) { c.OnApplicationPause(paused); }, false);
   if (paused) prefs_->Save();
 }
 

@@ -15,6 +15,7 @@ namespace engine {
 
 class GameObject;
 class Component;
+class Transform;
 class RoutineScheduler;
 class TweenManager;
 class SceneManager;
@@ -36,6 +37,9 @@ class EngineModule {
   virtual void OnAnimators() {}
   virtual void OnEndOfFrame() {}
   virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+  // A component was added to an object, or destroyed on its own (DestroyComponent).
+  virtual void OnComponentAdded(Component& /*component*/) {}
+  virtual void OnComponentDestroyed(Component& /*component*/) {}
 };
 
 struct EngineOptions {
@@ -100,26 +104,47 @@ class Engine {
 
   template <class T>
   T& Module() {
-    auto key = std::type_index(typeid(T));
-    auto it = moduleIndex_.find(key);
-    if (it != moduleIndex_.end()) return static_cast<T&>(*modules_[it->second]);
+    if (T* found = FindModule<T>()) return *found;
     modules_.push_back(std::make_unique<T>());
-    moduleIndex_[key] = modules_.size() - 1;
+    moduleIndex_[std::type_index(typeid(T))] = modules_.size() - 1;
     return static_cast<T&>(*modules_.back());
   }
   template <class T>
   T* FindModule() {
-    auto it = moduleIndex_.find(std::type_index(typeid(T)));
-    return it == moduleIndex_.end() ? nullptr : static_cast<T*>(modules_[it->second].get());
+    // Each module type remembers where it sits in the engine that last looked it up.
+    static thread_local ModuleSlot slot;
+    if (slot.engine != serial_) {
+      auto it = moduleIndex_.find(std::type_index(typeid(T)));
+      if (it == moduleIndex_.end()) return nullptr;
+      slot = {serial_, it->second};
+    }
+    return static_cast<T*>(modules_[slot.index].get());
   }
 
   // Objects.
   const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
+
+  // The transforms with watchers below (GameObject::AddWatchers) that changed since the
+  // last call, each once, in the order of their first change; destroyed ones are left
+  // out. `out` is cleared first and keeps its buffer, so no call needs the heap.
+  void TakeMovedTransforms(std::vector<Transform*>& out);
+  // Grows whenever an object is made, re-parented, reordered or freed, or a component is
+  // added or destroyed: caches of the hierarchy hold while it stays the same.
+  uint64_t structureStamp() const { return structureStamp_; }
   int activeScene() const { return activeScene_; }
   static constexpr int kDontDestroyScene = -1;
 
   // Calls a component step, logging what it throws instead of letting it escape.
-  void Guarded(const char* step, const std::function<void()>& fn);
+  template <class F>
+  void Guarded(const char* step, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      ReportThrown(step, e.what());
+    } catch (...) {
+      ReportThrown(step, nullptr);
+    }
+  }
 
   // While a build scope is open, creation and enable steps wait for the scope to close,
   // so a builder sets a copy's fields before they run (as scene data would).
@@ -143,6 +168,9 @@ class Engine {
   friend void DestroyComponent(Component&);
   friend void DontDestroyOnLoad(GameObject&);
 
+  void StructureChanged() { ++structureStamp_; }
+  void LogMove(Transform& t);
+  void ForgetMove(Transform& t);
   void AddRoot(std::shared_ptr<GameObject> object);
   std::shared_ptr<GameObject> TakeRoot(GameObject& object);
   void Register(Component& c);
@@ -150,16 +178,28 @@ class Engine {
   void RequestActivation(Component& c);
   void ActivateComponent(Component& c);
   void ActivateTree(GameObject& object);
+  template <class Fn>
+  void ForEachChildAsNow(GameObject& object, Fn&& fn);
   void DeactivateTree(GameObject& object);
   void QueueStart(Component& c);
   void QueueDestroy(GameObject& object);
   void QueueDestroy(Component& component);
 
-  void ForEachModule(const char* step, const std::function<void(EngineModule&)>& fn);
+  static void ReportThrown(const char* step, const char* what);
+  template <class F>
+  void ForEachModule(const char* step, F&& fn) {
+    // By index: a hook may make a new module.
+    for (size_t i = 0; i < modules_.size(); ++i) {
+      EngineModule& m = *modules_[i];
+      Guarded(step, [&] { fn(m); });
+    }
+  }
   void RunPosted();
   void RunStarts();
   void RunFixedSteps();
-  void ForEachLive(const std::function<void(Component&)>& fn, bool requireStarted);
+  // Calls fn on each active, enabled component of the list, in creation order.
+  template <class F>
+  void ForEachLive(std::vector<Component*>& list, F&& fn, bool requireStarted);
   void DestroyQueued();
   void FreeObject(GameObject& object);
   void CompactRegistry();
@@ -167,6 +207,12 @@ class Engine {
   void UnloadScene(int scene);
   void SetActiveScene(int scene) { activeScene_ = scene; }
 
+  struct ModuleSlot {
+    uint64_t engine = 0;  // serial_ of the engine, 0 for none
+    size_t index = 0;
+  };
+  inline static uint64_t lastSerial_ = 0;
+  uint64_t serial_ = ++lastSerial_;  // unique for the process, unlike an address
   EngineOptions options_;
   double frameSeconds_;
   double fixedDelta_;
@@ -183,6 +229,14 @@ class Engine {
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Component*> registry_;  // creation order; slots cleared by the component's destructor
   size_t registryHoles_ = 0;
+  // The components that have FixedUpdate, Update or LateUpdate, each list in creation order.
+  static constexpr int kStepLists = 3;
+  std::vector<Component*> stepLists_[kStepLists];
+  size_t stepHoles_[kStepLists] = {};
+  std::vector<std::weak_ptr<Component>> startBatch_;
+  std::vector<Transform*> movedTransforms_;
+  std::vector<std::shared_ptr<GameObject>> treeStack_;  // children held by ForEachChildAsNow
+  uint64_t structureStamp_ = 0;
   std::vector<Component*> pendingActivation_;
   std::vector<std::weak_ptr<Component>> startQueue_;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeindex>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -18,13 +20,13 @@ Component::~Component() {
   if (registryIndex_ != static_cast<size_t>(-1) && Engine::HasCurrent()) Engine::Current().Unregister(*this);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name(); }
-bool Component::ParentDestroyed() const { return owner_ == nullptr || owner_->IsDestroyed(); }
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !IsDestroyed() && owner_->activeInHierarchy();
+uint32_t Component::TypeIndexOf(const std::type_info& type) {
+  static std::unordered_map<std::type_index, uint32_t> indices;
+  return indices.try_emplace(std::type_index(type), static_cast<uint32_t>(indices.size())).first->second;
 }
+
+const std::string& Component::name() const { return owner_->name(); }
+
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
@@ -65,9 +67,10 @@ void Component::StopAllCoroutines() { Engine::Current().routines().StopAll(this)
 // ---- Transform ----
 
 glm::vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-  localRotation_ = math::Euler(degrees);
-  Touch();
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { Write(localRotation_, math::Euler(degrees)); }
+
+Transform::~Transform() {
+  if (moveLogged_ && Engine::HasCurrent()) Engine::Current().ForgetMove(*this);
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -87,8 +90,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* p = parent();
-  localPosition_ = p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.f)) : world;
-  Touch();
+  Write(localPosition_, p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.f)) : world);
 }
 
 glm::quat Transform::rotation() const {
@@ -98,8 +100,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(const glm::quat& q) {
   const Transform* p = parent();
-  localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
-  Touch();
+  Write(localRotation_, glm::normalize(p ? glm::inverse(p->rotation()) * q : q));
 }
 
 glm::vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
@@ -136,8 +137,7 @@ void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
-  localRotation_ = glm::normalize(localRotation_ * math::Euler(eulerDegrees));
-  Touch();
+  Write(localRotation_, glm::normalize(localRotation_ * math::Euler(eulerDegrees)));
 }
 
 uint64_t Transform::ChainStamp() const {
@@ -203,6 +203,7 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(it);
   const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), keep);
+  Engine::Current().StructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
@@ -244,7 +245,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   } else {
     keep = engine.TakeRoot(self);
   }
+  const uint32_t watched = self.watchers_;
+  if (watched)
+    for (GameObject* o = self.parent_; o; o = o->parent_) o->watchers_ -= watched;
   self.parent_ = target;
+  engine.StructureChanged();
+  if (watched)
+    for (GameObject* o = target; o; o = o->parent_) o->watchers_ += watched;
+  self.RefreshActive();
   if (target) {
     target->children_.push_back(keep);
   } else {
@@ -275,7 +283,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
-  for (auto& child : children_) child->parent_ = nullptr;
+  for (auto& child : children_) {
+    child->parent_ = nullptr;
+    child->RefreshActive();
+  }
   // Components go before the object; each clears its registry slot.
   components_.clear();
   removed_.clear();
@@ -285,10 +296,12 @@ Ref<GameObject> GameObject::Create(const std::string& name, Transform* parent) {
   auto& engine = Engine::Current();
   auto object = std::make_shared<GameObject>(name);
   object->scene_ = engine.activeScene();
+  engine.StructureChanged();
   object->AddComponent<Transform>();
   if (parent) {
     GameObject& p = parent->gameObject();
     object->parent_ = &p;
+    object->RefreshActive();
     p.children_.push_back(object);
   } else {
     engine.AddRoot(object);
@@ -314,18 +327,29 @@ int GameObject::scene() const {
   return o->scene_;
 }
 
-bool GameObject::ParentDestroyed() const { return false; }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void GameObject::SetLayer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  if (watchers_ > 0 && transform_ && !transform_->moveLogged_) Engine::Current().LogMove(*transform_);
+}
+
+void GameObject::AddWatchers(int delta) {
+  for (GameObject* o = this; o; o = o->parent_) o->watchers_ = static_cast<uint32_t>(static_cast<int64_t>(o->watchers_) + delta);
+}
+
+void GameObject::RefreshActive() {
+  const bool value = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (value == activeInHierarchy_) return;  // then nothing below changes either
+  activeInHierarchy_ = value;
+  for (auto& child : children_) child->RefreshActive();
 }
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   const bool was = activeInHierarchy();
   activeSelf_ = value;
+  RefreshActive();
   const bool now = activeInHierarchy();
   if (was == now || IsDestroyed()) return;
   auto& engine = Engine::Current();
@@ -335,14 +359,19 @@ void GameObject::SetActive(bool value) {
     engine.DeactivateTree(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t steps) {
   Component& c = *component;
   c.owner_ = this;
+  c.SetOwnerObject(this);
   c.self_ = std::shared_ptr<Component>(shared_from_this(), &c);
-  if (!transform_) transform_ = dynamic_cast<Transform*>(&c);
+  c.typeIndex_ = Component::TypeIndexOf(typeid(c));
+  c.steps_ = steps;
+  if (!transform_) transform_ = ComponentAs<Transform>(&c);
   components_.push_back(std::move(component));
   auto& engine = Engine::Current();
+  engine.StructureChanged();
   engine.Register(c);
+  engine.ForEachModule("component added", [&](EngineModule& m) { m.OnComponentAdded(c); });
   if (&c != transform_) engine.RequestActivation(c);
 }
 
@@ -361,7 +390,7 @@ void Destroy(const Ref<GameObject>& object) {
 }
 
 void DestroyComponent(Component& component) {
-  if (dynamic_cast<Transform*>(&component)) {
+  if (ComponentAs<Transform>(&component)) {
     Debug::LogError("A transform cannot be destroyed on its own; destroy its object instead");
     return;
   }

@@ -4,9 +4,13 @@
 // A GameObject owns its components and its children. The engine owns the roots.
 // Handles (Ref) to components share the control block of their object, so a
 // locked component keeps its whole object in memory, never half of it.
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,13 +31,13 @@ class RoutineHandle;
 // lifecycle prescribes (see docs/architecture.md).
 class Component : public EngineObject {
  public:
-  Component() = default;
+  Component() { SetOwnerObject(nullptr); }
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  inline Transform& transform() const;
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
@@ -49,10 +53,7 @@ class Component : public EngineObject {
 
   // A handle to this component, typed as the caller needs.
   template <class T = Component>
-  Ref<T> Self() const {
-    auto locked = self_.lock();
-    return Ref<T>(std::dynamic_pointer_cast<T>(locked));
-  }
+  Ref<T> Self() const;
 
   // Step routines owned by this component.
   RoutineHandle StartCoroutine(Routine routine);
@@ -78,12 +79,28 @@ class Component : public EngineObject {
 
   bool started() const { return started_; }
 
- protected:
-  bool ParentDestroyed() const override;
+  // The per-frame steps a component class overrides, found from its type when it is added,
+  // so that each step calls only the components that have it.
+  enum Step : uint8_t {
+    kFixedUpdateStep = 1,
+    kUpdateStep = 2,
+    kLateUpdateStep = 4,
+    kTriggerSteps = 8,
+  };
+  static constexpr int kListedSteps = 3;  // FixedUpdate, Update, LateUpdate
+  template <class T>
+  static constexpr uint8_t StepsOf();
+  bool HasSteps(uint8_t steps) const { return (steps_ & steps) != 0; }
+
+  // Dense number of this component's class, given when it is added (for type look-ups).
+  static constexpr uint32_t kNoType = UINT32_MAX;
+  uint32_t typeIndex() const { return typeIndex_; }
 
  private:
   friend class Engine;
   friend class GameObject;
+  static uint32_t TypeIndexOf(const std::type_info& type);
+
   GameObject* owner_ = nullptr;  // owner outlives the component
   std::weak_ptr<Component> self_;
   bool enabled_ = true;
@@ -92,27 +109,82 @@ class Component : public EngineObject {
   bool started_ = false;
   bool startQueued_ = false;
   bool activationPending_ = false;
+  uint8_t steps_ = 0xFF;
+  uint32_t typeIndex_ = kNoType;
   size_t registryIndex_ = static_cast<size_t>(-1);
+  size_t stepIndex_[kListedSteps] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
 };
+
+namespace detail {
+inline constexpr int32_t kCastUnknown = INT32_MIN;
+inline constexpr int32_t kCastNone = INT32_MIN + 1;
+// For one target type: per component class, the offset from the Component part to the
+// target part, or kCastNone.
+template <class T>
+struct CastMemo {
+  inline static std::vector<int32_t> offsets;
+};
+}  // namespace detail
+
+// The T part of a component, or null. The dynamic_cast is made once per pair of
+// component class and T and remembered, so no class needs to register anything.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+    return c;
+  } else {
+    if (!c) return nullptr;
+    const uint32_t type = c->typeIndex();
+    if (type == Component::kNoType) return dynamic_cast<T*>(c);
+    auto& memo = detail::CastMemo<T>::offsets;
+    if (type >= memo.size()) memo.resize(type + 1, detail::kCastUnknown);
+    int32_t offset = memo[type];
+    if (offset == detail::kCastUnknown) {
+      T* cast = dynamic_cast<T*>(c);
+      offset = cast ? static_cast<int32_t>(reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(c))
+                    : detail::kCastNone;
+      memo[type] = offset;
+    }
+    if (offset == detail::kCastNone) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+  }
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+  return ComponentAs<const T>(const_cast<Component*>(c));
+}
+
+template <class T>
+constexpr uint8_t Component::StepsOf() {
+  uint8_t steps = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+    steps |= kFixedUpdateStep;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+    steps |= kUpdateStep;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+    steps |= kLateUpdateStep;
+  using Contact = void (Component::*)(Collider&);
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Contact>; } ||
+                !requires { requires std::is_same_v<decltype(&T::OnTriggerStay), Contact>; } ||
+                !requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Contact>; })
+    steps |= kTriggerSteps;
+  return steps;
+}
 
 class Transform final : public Component {
  public:
-  // Local pose.
+  ~Transform() override;
+
+  // Local pose. Writing the value a transform already has changes nothing.
   glm::vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
-    Touch();
-  }
+  void SetLocalPosition(const glm::vec3& p) { Write(localPosition_, p); }
   glm::quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
-    Touch();
-  }
+  void SetLocalRotation(const glm::quat& q) { Write(localRotation_, glm::normalize(q)); }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) {
-    localScale_ = s;
-    Touch();
-  }
+  void SetLocalScale(const glm::vec3& s) { Write(localScale_, s); }
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -159,11 +231,23 @@ class Transform final : public Component {
 
  // A stamp that grows whenever this transform or one above it changed (for caches).
   uint64_t ChainStamp() const;
+  // The same for this transform alone.
+  uint64_t stamp() const { return stamp_; }
 
  private:
-  void Touch() { stamp_ = ++lastStamp_; }
+  friend class Engine;
+  friend class GameObject;
+  template <class V>
+  void Write(V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    Touch();
+  }
+  void Touch();
   inline static uint64_t lastStamp_ = 0;
   uint64_t stamp_ = 0;
+  bool moveLogged_ = false;  // in the engine's list of moved transforms
+  size_t moveLogIndex_ = 0;
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
@@ -187,7 +271,7 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
   int scene() const;
 
   bool activeSelf() const { return activeSelf_; }
@@ -195,7 +279,7 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   bool IsDestroyPending() const { return destroyQueued_; }
   // Unique for the process, in creation order.
   uint64_t instanceId() const { return instanceId_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
 
   Transform& transform() const { return *transform_; }
@@ -205,24 +289,19 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   Ref<T> AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    Attach(std::move(component));
+    Attach(std::move(component), Component::StepsOf<T>());
     return Ref<T>(std::shared_ptr<T>(shared_from_this(), raw));
   }
 
   template <class T>
   Ref<T> GetComponent() const {
-    for (const auto& c : components_) {
-      if (c->IsDestroyed()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return RefOf(t);
-    }
-    return Ref<T>();
+    T* found = FindComponent<T>();
+    return found ? RefOf(found) : Ref<T>();
   }
   template <class T>
   std::vector<Ref<T>> GetComponents() const {
     std::vector<Ref<T>> out;
-    for (const auto& c : components_)
-      if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(RefOf(t));
+    ForEachComponent<T>([&](T& t) { out.push_back(RefOf(&t)); });
     return out;
   }
   template <class T>
@@ -242,15 +321,41 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   template <class T>
   Ref<T> GetComponentInParent() const {
     for (const GameObject* o = this; o; o = o->parent_)
-      if (auto found = o->GetComponent<T>()) return found;
+      if (T* found = o->FindComponent<T>()) return o->RefOf(found);
     return Ref<T>();
+  }
+
+  // The engine's own look-ups: a raw pointer, valid like Ref::Get() until the end of the
+  // current frame phase, and no handle made.
+  template <class T>
+  T* FindComponent() const {
+    if (destroyed_) return nullptr;
+    for (const auto& c : components_)
+      if (!c->destroyed_)
+        if (T* t = ComponentAs<T>(c.get())) return t;
+    return nullptr;
+  }
+  // Calls fn(T&) for each live T on this object, in order; components added meanwhile are
+  // left out.
+  template <class T, class Fn>
+  void ForEachComponent(Fn&& fn) const {
+    if (destroyed_) return;
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (!c->destroyed_)
+        if (T* t = ComponentAs<T>(c)) fn(*t);
+    }
   }
 
   // Everything below, depth first, in hierarchy order (this object first).
   void ForEachInTree(const std::function<void(GameObject&)>& fn);
 
- protected:
-  bool ParentDestroyed() const override;
+  // Watchers are components that follow their transform chain (colliders). While this
+  // object or one below it has one, every change of its transform or layer is logged for
+  // Engine::TakeMovedTransforms. `delta` adds or removes watchers on this object.
+  void AddWatchers(int delta);
+  uint32_t watchersBelow() const { return watchers_; }
 
  private:
   friend class Engine;
@@ -265,11 +370,13 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   template <class T>
   void CollectInChildren(std::vector<Ref<T>>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (auto& r : GetComponents<T>()) out.push_back(r);
+    ForEachComponent<T>([&](T& t) { out.push_back(RefOf(&t)); });
     for (const auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, uint8_t steps);
   void DetachFromParent();
+  // Brings the kept activeInHierarchy of this object and those below in line.
+  void RefreshActive();
 
   inline static uint64_t lastInstanceId_ = 0;
   uint64_t instanceId_ = ++lastInstanceId_;
@@ -278,6 +385,8 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   int layer_ = 0;
   int scene_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ here and on every parent
+  uint32_t watchers_ = 0;           // on this object and below
   bool destroyQueued_ = false;
   Transform* transform_ = nullptr;  // first entry of components_
   std::vector<std::unique_ptr<Component>> components_;
@@ -286,6 +395,19 @@ class GameObject final : public EngineObject, public std::enable_shared_from_thi
   std::vector<std::shared_ptr<GameObject>> children_;
 };
 
+inline Transform& Component::transform() const { return owner_->transform(); }
+
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_ && !owner_->destroyed_ && owner_->activeInHierarchy_;
+}
+
+template <class T>
+Ref<T> Component::Self() const {
+  auto locked = self_.lock();
+  T* cast = ComponentAs<T>(const_cast<Component*>(this));
+  if (!locked || !cast) return Ref<T>();
+  return Ref<T>(std::shared_ptr<T>(std::move(locked), cast));
+}
 template <class T>
 Ref<T> Component::GetComponent() const {
   return owner_->GetComponent<T>();
@@ -325,6 +447,11 @@ std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false);
 #include "platform/engine/core/engine.h"
 
 namespace engine {
+inline void Transform::Touch() {
+  stamp_ = ++lastStamp_;
+  if (!moveLogged_ && gameObject().watchers_ > 0) Engine::Current().LogMove(*this);
+}
+
 template <class T>
 Ref<T> FindObjectOfType(bool includeInactive) {
   for (auto& root : Engine::Current().Roots()) {

@@ -23,15 +23,23 @@ class NullReference : public std::logic_error {
 class EngineObject {
  public:
   virtual ~EngineObject() = default;
-  bool IsDestroyed() const { return destroyed_ || ParentDestroyed(); }
+  // A component also counts as destroyed once its object is, and before it has one.
+  bool IsDestroyed() const { return destroyed_ || (owned_ && (!ownerObject_ || ownerObject_->destroyed_)); }
 
  protected:
-  virtual bool ParentDestroyed() const { return false; }
+  // For components: the object that holds this one, or none yet.
+  void SetOwnerObject(const EngineObject* owner) {
+    owned_ = true;
+    ownerObject_ = owner;
+  }
 
  private:
   friend class Engine;
   friend class GameObject;
+  friend class Component;
   bool destroyed_ = false;
+  bool owned_ = false;
+  const EngineObject* ownerObject_ = nullptr;
 };
 
 template <class T>

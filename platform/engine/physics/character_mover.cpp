@@ -25,8 +25,9 @@ bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 
 class Mover {
  public:
-  Mover(std::vector<Obstacle> obstacles, float height, float radius, float stepOffset, float cosSlope, float skin)
-      : obstacles_(std::move(obstacles)),
+  Mover(const std::vector<Obstacle>& obstacles, float height, float radius, float stepOffset, float cosSlope,
+        float skin)
+      : obstacles_(obstacles),
         height_(height),
         radius_(radius),
         stepOffset_(stepOffset),
@@ -136,7 +137,7 @@ class Mover {
     return lifted;
   }
 
-  std::vector<Obstacle> obstacles_;
+  const std::vector<Obstacle>& obstacles_;
   float height_;
   float radius_;
   float stepOffset_;
@@ -176,8 +177,12 @@ ControllerMoveResult MoveCapsule(const CollisionWorld& world, ColliderId self, c
   const Aabb reach = Bounds(from).Merged(Bounds(to)).Expanded(stepOffset + skin + radius);
 
   const ColliderDesc* selfDesc = self == kNoCollider ? nullptr : world.Desc(self);
-  std::vector<Obstacle> obstacles;
-  for (ColliderId id : world.QueryBounds(reach, layerMask, false)) {
+  // Kept from move to move, so a move needs no heap.
+  static std::vector<ColliderId> ids;
+  static std::vector<Obstacle> obstacles;
+  obstacles.clear();
+  world.QueryBounds(reach, layerMask, false, ids);
+  for (ColliderId id : ids) {
     if (id == self) continue;
     const ColliderDesc* d = world.Desc(id);
     if (selfDesc) {
@@ -188,7 +193,7 @@ ControllerMoveResult MoveCapsule(const CollisionWorld& world, ColliderId self, c
     obstacles.push_back({id, shape, Bounds(shape)});
   }
 
-  Mover mover(std::move(obstacles), height, radius, stepOffset, cosSlope, skin);
+  Mover mover(obstacles, height, radius, stepOffset, cosSlope, skin);
   const float length = glm::length(delta);
   const float piece = std::max(0.5f * radius, 1e-3f);
   const int pieces = std::clamp(static_cast<int>(std::ceil(length / piece)), 1, kMaxPieces);

@@ -146,7 +146,7 @@ ColliderId CollisionWorld::Add(const ColliderDesc& desc) {
   slots_[slot].emplace();
   slots_[slot]->id = id;
   index_[id] = slot;
-  Apply(*slots_[slot], desc);
+  Apply(*slots_[slot], slot, desc);
   if (Live(*slots_[slot])) Link(slot);
   return id;
 }
@@ -160,7 +160,7 @@ bool CollisionWorld::Update(ColliderId id, const ColliderDesc& desc) {
   const std::uint32_t slot = it->second;
   Record& r = *slots_[slot];
   const bool wasLive = Live(r);
-  Apply(r, desc);
+  Apply(r, slot, desc);
   const bool live = Live(r);
   if (wasLive && !live) ++r.epoch;
   if (r.inGrid) {
@@ -205,14 +205,30 @@ bool CollisionWorld::Remove(ColliderId id) {
   }
   const std::uint32_t slot = it->second;
   if (slots_[slot]->inGrid) Unlink(slot);
+  if (slots_[slot]->listedAsBody) Unlist(slot);
   slots_[slot].reset();
   freeSlots_.push_back(slot);
   index_.erase(it);
   return true;
 }
 
-void CollisionWorld::Apply(Record& r, const ColliderDesc& desc) {
+void CollisionWorld::Unlist(std::uint32_t slot) {
+  auto it = std::find(bodySlots_.begin(), bodySlots_.end(), slot);
+  if (it != bodySlots_.end()) {
+    *it = bodySlots_.back();
+    bodySlots_.pop_back();
+  }
+  slots_[slot]->listedAsBody = false;
+}
+
+void CollisionWorld::Apply(Record& r, std::uint32_t slot, const ColliderDesc& desc) {
   r.desc = desc;
+  if (desc.bodyId >= 0 && !r.listedAsBody) {
+    bodySlots_.push_back(slot);
+    r.listedAsBody = true;
+  } else if (desc.bodyId < 0 && r.listedAsBody) {
+    Unlist(slot);
+  }
   // Each fault is reported once while it lasts, not on every update.
   const bool badLayer = desc.layer < 0 || desc.layer >= kLayerCount;
   if (badLayer) {
@@ -399,12 +415,14 @@ bool CollisionWorld::Passes(const Record& r, LayerMask mask, bool hitTriggers) c
   return Live(r) && ((mask >> r.desc.layer) & 1u) && (hitTriggers || !r.desc.isTrigger);
 }
 
-std::vector<ContactEvent> CollisionWorld::StepContacts() {
-  std::vector<PairState> now;
-  for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
-    if (!slots_[slot]) continue;
+const std::vector<ContactEvent>& CollisionWorld::StepContacts() {
+  // Both lists keep their buffers from step to step.
+  std::vector<PairState>& now = now_;
+  now.clear();
+  // Pairs need a body, so only bodies look for partners; `now` is sorted below.
+  for (std::uint32_t slot : bodySlots_) {
     const Record& r = *slots_[slot];
-    if (!r.inGrid || r.desc.bodyId < 0) continue;
+    if (!r.inGrid) continue;
     ForEachNear(r.bounds, [&](std::uint32_t other) {
       const Record& o = *slots_[other];
       if (o.id == r.id) return;
@@ -420,8 +438,8 @@ std::vector<ContactEvent> CollisionWorld::StepContacts() {
   auto key = [](const PairState& p) { return std::tie(p.a, p.b); };
   std::sort(now.begin(), now.end(), [&](const PairState& x, const PairState& y) { return key(x) < key(y); });
 
-  std::vector<ContactEvent> events;
-  events.reserve(now.size() + touching_.size());
+  std::vector<ContactEvent>& events = events_;
+  events.clear();
   std::size_t i = 0;
   std::size_t j = 0;
   auto exitIfStillThere = [&](const PairState& p) {
@@ -446,7 +464,7 @@ std::vector<ContactEvent> CollisionWorld::StepContacts() {
       ++j;
     }
   }
-  touching_ = std::move(now);
+  touching_.swap(now);
   return events;
 }
 
@@ -528,16 +546,22 @@ std::vector<ColliderId> CollisionWorld::OverlapSphere(const glm::vec3& center, f
 std::vector<ColliderId> CollisionWorld::QueryBounds(const Aabb& bounds, LayerMask layerMask,
                                                     bool hitTriggers) const {
   std::vector<ColliderId> ids;
+  QueryBounds(bounds, layerMask, hitTriggers, ids);
+  return ids;
+}
+
+void CollisionWorld::QueryBounds(const Aabb& bounds, LayerMask layerMask, bool hitTriggers,
+                                 std::vector<ColliderId>& ids) const {
+  ids.clear();
   if (!Finite(bounds.min) || !Finite(bounds.max)) {
     Warn("bounds query with non-finite bounds");
-    return ids;
+    return;
   }
   ForEachNear(bounds, [&](std::uint32_t slot) {
     const Record& r = *slots_[slot];
     if (Passes(r, layerMask, hitTriggers) && r.bounds.Overlaps(bounds)) ids.push_back(r.id);
   });
   std::sort(ids.begin(), ids.end());
-  return ids;
 }
 
 }  // namespace engine::physics

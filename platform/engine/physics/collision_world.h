@@ -119,8 +119,9 @@ class CollisionWorld {
   void SetLayersInteract(int layerA, int layerB, bool interact);
   bool LayersInteract(int layerA, int layerB) const;
 
-  // Once per fixed step: enters, stays and exits ordered by (a, b).
-  std::vector<ContactEvent> StepContacts();
+  // Once per fixed step: enters, stays and exits ordered by (a, b). The list is the
+  // world's own and stays as it is until the next call.
+  const std::vector<ContactEvent>& StepContacts();
 
   // Nearest hit; ties go to the lower id. direction need not be unit length; a zero
   // direction or a negative distance finds nothing.
@@ -137,6 +138,8 @@ class CollisionWorld {
   // Live colliders whose bounds touch the box (broad phase only), by increasing id.
   std::vector<ColliderId> QueryBounds(const Aabb& bounds, LayerMask layerMask = kAllLayers,
                                       bool hitTriggers = true) const;
+  // The same into `out` (cleared first), which keeps its buffer.
+  void QueryBounds(const Aabb& bounds, LayerMask layerMask, bool hitTriggers, std::vector<ColliderId>& out) const;
 
  private:
   struct CellRange {
@@ -154,6 +157,7 @@ class CollisionWorld {
     bool badGeometryReported = false;
     bool inGrid = false;
     bool oversized = false;  // too many cells: kept in a separate list
+    bool listedAsBody = false;  // in bodySlots_
     CellRange cells;
     std::uint32_t epoch = 0;  // bumped each time the collider stops being live
     mutable std::uint32_t stamp = 0;
@@ -172,7 +176,8 @@ class CollisionWorld {
   template <class Edit>
   bool Change(ColliderId id, const char* what, Edit edit);
   bool Live(const Record& r) const { return r.valid && r.desc.enabled && r.desc.active; }
-  void Apply(Record& r, const ColliderDesc& desc);
+  void Apply(Record& r, std::uint32_t slot, const ColliderDesc& desc);
+  void Unlist(std::uint32_t slot);
   void Unlink(std::uint32_t slot);
   void Link(std::uint32_t slot);
   CellRange RangeOf(const Aabb& box) const;
@@ -201,10 +206,13 @@ class CollisionWorld {
   std::unordered_map<ColliderId, std::uint32_t> index_;
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
   std::vector<std::uint32_t> oversized_;
+  std::vector<std::uint32_t> bodySlots_;  // records of body colliders, in no order
   Aabb gridBounds_;  // grows only; bounds the ray walk
   bool anyInGrid_ = false;
   mutable std::uint32_t stampCounter_ = 0;
   std::vector<PairState> touching_;  // sorted by (a, b)
+  std::vector<PairState> now_;       // the pairs found by the step under way
+  std::vector<ContactEvent> events_;
   std::array<LayerMask, kLayerCount> layerMatrix_{};
 };
 

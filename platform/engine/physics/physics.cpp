@@ -21,29 +21,28 @@ class PhysicsModule : public EngineModule {
 
   struct Entry {
     Collider* collider = nullptr;  // cleared before the component goes
-    uint64_t stamp = 0;
-    int layer = -1;
-    bool trigger = false;
-    int64_t body = -2;
-    bool active = false;
+    bool dirty = false;            // waits in `dirty` for the next sync
+    // The body's object as found when the engine's structure stamp was `bodyAt`.
+    GameObject* body = nullptr;
+    uint64_t bodyAt = UINT64_MAX;
   };
   std::unordered_map<physics::ColliderId, Entry> entries;
+  std::vector<physics::ColliderId> dirty;
+  std::vector<Transform*> moved;  // buffer for the engine's list of moved transforms
 
   static PhysicsModule& Get() { return Engine::Current().Module<PhysicsModule>(); }
 
-  static int64_t BodyIdOf(const Collider& c, bool& controller) {
-    controller = false;
-    for (const GameObject* o = &c.gameObject(); o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
-      if (auto cc = o->GetComponent<CharacterController>()) {
-        controller = true;
-        return static_cast<int64_t>(o->instanceId());
-      }
-      if (o->GetComponent<Rigidbody>()) return static_cast<int64_t>(o->instanceId());
+  // The body of an entry's collider, searched again only after the hierarchy changed.
+  static GameObject* BodyOf(Entry& e) {
+    const uint64_t stamp = Engine::Current().structureStamp();
+    if (e.bodyAt != stamp) {
+      e.body = e.collider->attachedBodyObject();
+      e.bodyAt = stamp;
     }
-    return -1;
+    return e.body;
   }
 
-  static physics::ColliderDesc Describe(const Collider& c) {
+  static physics::ColliderDesc Describe(const Collider& c, GameObject* body) {
     physics::ColliderDesc d;
     d.shape = c.LocalShape();
     const Transform& t = c.transform();
@@ -54,47 +53,78 @@ class PhysicsModule : public EngineModule {
     d.isTrigger = c.isTrigger;
     d.enabled = c.isActiveAndEnabled();
     d.active = c.gameObject().activeInHierarchy();
-    d.bodyId = BodyIdOf(c, d.bodyIsController);
+    d.bodyId = -1;
+    d.bodyIsController = false;
+    if (body) {
+      d.bodyId = static_cast<int64_t>(body->instanceId());
+      d.bodyIsController = body->FindComponent<CharacterController>() != nullptr;
+    }
     return d;
   }
 
+  static physics::ColliderDesc Describe(const Collider& c) { return Describe(c, c.attachedBodyObject()); }
+
   physics::ColliderId Add(Collider& c) {
     const auto id = world.Add(Describe(c));
-    entries[id] = Entry{&c, c.transform().ChainStamp(), c.gameObject().layer(), c.isTrigger, -2, true};
+    entries[id] = Entry{&c, true};
+    // Described again at the first sync: builders set the shape after adding the collider.
+    dirty.push_back(id);
+    c.gameObject().AddWatchers(1);
     return id;
   }
 
-  void Remove(physics::ColliderId id) {
+  void Remove(Collider& c, physics::ColliderId id) {
     world.Remove(id);
     entries.erase(id);
+    c.gameObject().AddWatchers(-1);
   }
 
-  // Copies what changed since the last sync into the world.
+  void MarkDirty(const Collider& c) {
+    auto it = entries.find(c.id());
+    if (it == entries.end() || it->second.dirty) return;
+    it->second.dirty = true;
+    dirty.push_back(c.id());
+  }
+
+  // Every collider on the object and below it, where there are any.
+  void MarkBelow(GameObject& o) {
+    if (o.watchersBelow() == 0) return;
+    o.ForEachComponent<Collider>([&](Collider& c) {
+      if (c.id() != physics::kNoCollider) MarkDirty(c);
+    });
+    Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i) MarkBelow(t.GetChild(i).gameObject());
+  }
+
+  // A body added or removed changes the body of every collider below it.
+  static bool IsBody(Component& c) {
+    return ComponentAs<Rigidbody>(&c) != nullptr || ComponentAs<CharacterController>(&c) != nullptr;
+  }
+  void OnComponentAdded(Component& c) override {
+    if (IsBody(c)) MarkBelow(c.gameObject());
+  }
+  void OnComponentDestroyed(Component& c) override {
+    if (IsBody(c)) MarkBelow(c.gameObject());
+  }
+
+  // Copies what changed since the last sync into the world: the colliders below every
+  // transform moved, re-parented or re-layered since, and those marked on their own.
   void Sync() {
-    for (auto& [id, e] : entries) {
-      Collider* c = e.collider;
-      if (!c) continue;
-      const bool active = c->isActiveAndEnabled();
-      const uint64_t stamp = c->transform().ChainStamp();
-      bool controller = false;
-      const int64_t body = BodyIdOf(*c, controller);
-      if (stamp == e.stamp && active == e.active && c->gameObject().layer() == e.layer &&
-          c->isTrigger == e.trigger && body == e.body)
-        continue;
-      auto desc = Describe(*c);
-      world.Update(id, desc);
-      e.stamp = stamp;
-      e.active = active;
-      e.layer = desc.layer;
-      e.trigger = desc.isTrigger;
-      e.body = body;
+    Engine::Current().TakeMovedTransforms(moved);
+    for (Transform* t : moved) MarkBelow(t->gameObject());
+    for (size_t i = 0; i < dirty.size(); ++i) {
+      auto it = entries.find(dirty[i]);
+      if (it == entries.end()) continue;
+      Entry& e = it->second;
+      e.dirty = false;
+      if (e.collider) world.Update(it->first, Describe(*e.collider, BodyOf(e)));
     }
+    dirty.clear();
   }
 
   void OnFixedStep() override {
     Sync();
-    const auto events = world.StepContacts();
-    for (const auto& ev : events) {
+    for (const auto& ev : world.StepContacts()) {
       Deliver(ev.a, ev.b, ev.kind);
       Deliver(ev.b, ev.a, ev.kind);
     }
@@ -110,22 +140,22 @@ class PhysicsModule : public EngineModule {
     Collider& mine = *a->second.collider;
     Collider& theirs = *b->second.collider;
     if (!Receives(mine.gameObject()) || !Receives(theirs.gameObject())) return;
-    std::vector<GameObject*> targets{&mine.gameObject()};
-    if (auto body = mine.attachedBody(); body && body.Get() != &mine.gameObject()) targets.push_back(body.Get());
-    Ref<Collider> otherRef = theirs.Self<Collider>();
+    GameObject* targets[2] = {&mine.gameObject(), BodyOf(a->second)};
+    if (targets[1] == targets[0]) targets[1] = nullptr;
+    auto& engine = Engine::Current();
     for (GameObject* target : targets) {
-      if (!Receives(*target)) continue;
-      for (auto& component : target->GetComponents<Component>()) {
-        if (!component || !component->isActiveAndEnabled() || !otherRef) continue;
-        Collider& o = *otherRef;
-        Engine::Current().Guarded("trigger contact", [&] {
+      if (!target || !Receives(*target)) continue;
+      target->ForEachComponent<Component>([&](Component& component) {
+        if (!component.HasSteps(Component::kTriggerSteps) || !component.isActiveAndEnabled() || theirs.IsDestroyed())
+          return;
+        engine.Guarded("trigger contact", [&] {
           switch (kind) {
-            case physics::ContactKind::Enter: component->OnTriggerEnter(o); break;
-            case physics::ContactKind::Stay: component->OnTriggerStay(o); break;
-            case physics::ContactKind::Exit: component->OnTriggerExit(o); break;
+            case physics::ContactKind::Enter: component.OnTriggerEnter(theirs); break;
+            case physics::ContactKind::Stay: component.OnTriggerStay(theirs); break;
+            case physics::ContactKind::Exit: component.OnTriggerExit(theirs); break;
           }
         });
-      }
+      });
     }
   }
 
@@ -143,8 +173,8 @@ class PhysicsModule : public EngineModule {
     if (it != entries.end() && it->second.collider) {
       Collider& c = *it->second.collider;
       out.collider = c.Self<Collider>();
-      auto body = c.attachedBody();
-      out.gameObject = body ? body : c.gameObject().Self();
+      GameObject* body = BodyOf(it->second);
+      out.gameObject = body ? body->Self() : c.gameObject().Self();
     }
     return out;
   }
@@ -154,36 +184,43 @@ class PhysicsModule : public EngineModule {
 
 // ---- Collider ----
 
-Ref<GameObject> Collider::attachedBody() const {
+TriggerFlag& TriggerFlag::operator=(bool value) {
+  if (value == value_) return *this;
+  value_ = value;
+  if (owner_->id() != physics::kNoCollider && Engine::HasCurrent())
+    if (auto* m = Engine::Current().FindModule<PhysicsModule>()) m->MarkDirty(*owner_);
+  return *this;
+}
+
+GameObject* Collider::attachedBodyObject() const {
   for (const Transform* t = &transform(); t; t = t->parent()) {
-    const GameObject& o = t->gameObject();
-    if (o.GetComponent<CharacterController>() || o.GetComponent<Rigidbody>()) return o.Self();
+    GameObject& o = t->gameObject();
+    if (o.FindComponent<CharacterController>() || o.FindComponent<Rigidbody>()) return &o;
   }
-  return Ref<GameObject>();
+  return nullptr;
+}
+
+Ref<GameObject> Collider::attachedBody() const {
+  GameObject* body = attachedBodyObject();
+  return body ? body->Self() : Ref<GameObject>();
 }
 
 void Collider::OnEnable() {
   auto& m = PhysicsModule::Get();
-  if (id_ == physics::kNoCollider) {
+  if (id_ == physics::kNoCollider)
     id_ = m.Add(*this);
-  } else {
+  else
     m.world.Update(id_, PhysicsModule::Describe(*this));
-    auto it = m.entries.find(id_);
-    if (it != m.entries.end()) it->second.active = true;
-  }
 }
 
 void Collider::OnDisable() {
   if (id_ == physics::kNoCollider || !Engine::HasCurrent()) return;
-  auto& m = PhysicsModule::Get();
-  m.world.SetEnabled(id_, false);
-  auto it = m.entries.find(id_);
-  if (it != m.entries.end()) it->second.active = false;
+  PhysicsModule::Get().world.SetEnabled(id_, false);
 }
 
 void Collider::OnDestroy() {
   if (id_ == physics::kNoCollider || !Engine::HasCurrent()) return;
-  PhysicsModule::Get().Remove(id_);
+  PhysicsModule::Get().Remove(*this, id_);
   id_ = physics::kNoCollider;
 }
 

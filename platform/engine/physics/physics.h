@@ -25,13 +25,31 @@ class Rigidbody : public Component {
   glm::vec3 velocity{0.f};
 };
 
+class Collider;
+
+// A collider's trigger flag. It reads and writes as a bool; a change reaches the collision
+// world at the next query or step.
+class TriggerFlag {
+ public:
+  explicit TriggerFlag(Collider& owner) : owner_(&owner) {}
+  operator bool() const { return value_; }  // NOLINT: reads as a bool by design
+  TriggerFlag& operator=(bool value);
+  TriggerFlag& operator=(const TriggerFlag& other) { return *this = static_cast<bool>(other); }
+  TriggerFlag(const TriggerFlag&) = delete;
+
+ private:
+  Collider* owner_;
+  bool value_ = false;
+};
+
 class Collider : public Component {
  public:
-  bool isTrigger = false;
+  TriggerFlag isTrigger{*this};
 
   // The object of the body that owns this collider (rigid body or character controller
   // on this object or an ancestor), or none for a static collider.
   Ref<GameObject> attachedBody() const;
+  GameObject* attachedBodyObject() const;
   physics::ColliderId id() const { return id_; }
   virtual physics::LocalShape LocalShape() const = 0;
 

@@ -25,13 +25,65 @@ std::string Describe(const std::exception_ptr& error) {
 }
 }  // namespace
 
+// ---- frames ----
+
+namespace {
+constexpr std::size_t kFrameGrain = 64;       // frame sizes are rounded up to this
+constexpr std::size_t kKeptFrameSize = 4096;  // bigger frames are not kept
+constexpr std::size_t kKeptPerSize = 256;
+
+struct FramePool {
+  std::vector<void*> free[kKeptFrameSize / kFrameGrain];
+};
+// Never destroyed: a frame may be freed while statics go at exit.
+FramePool& Frames() {
+  static FramePool* pool = new FramePool;
+  return *pool;
+}
+std::size_t SizeClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = SizeClass(size);
+  if (c == 0 || c > kKeptFrameSize / kFrameGrain) return ::operator new(size);
+  auto& list = Frames().free[c - 1];
+  if (list.empty()) return ::operator new(c * kFrameGrain);
+  void* p = list.back();
+  list.pop_back();
+  return p;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t c = SizeClass(size);
+  if (c == 0 || c > kKeptFrameSize / kFrameGrain) {
+    ::operator delete(frame);
+    return;
+  }
+  auto& list = Frames().free[c - 1];
+  if (list.size() >= kKeptPerSize) {
+    ::operator delete(frame);
+    return;
+  }
+  try {
+    list.push_back(frame);
+  } catch (...) {
+    ::operator delete(frame);
+  }
+}
+
 bool RoutineHandle::IsRunning() const {
   return id_ != 0 && Engine::HasCurrent() && Engine::Current().routines().IsRunning(id_);
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   if (!routine.handle) return {};
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry;
+  if (spare_.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(spare_.back());
+    spare_.pop_back();
+  }
   entry->id = nextId_++;
   entry->owner = owner;
   entry->root = routine.handle;
@@ -129,9 +181,19 @@ void RoutineScheduler::RunEndOfFrame() {
 
 void RoutineScheduler::Compact() {
   if (current_) return;  // never reshuffle under a running routine
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [](const std::unique_ptr<Entry>& e) { return e->finished && !e->running; }),
-                 entries_.end());
+  // Finished entries go back to the spares, emptied, in place of being freed.
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    auto& e = entries_[i];
+    if (!e->finished || e->running) {
+      if (kept != i) entries_[kept] = std::move(e);
+      ++kept;
+      continue;
+    }
+    *e = Entry{};
+    spare_.push_back(std::move(e));
+  }
+  entries_.resize(kept);
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {

@@ -31,6 +31,11 @@ struct Routine {
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
 
+    // Frames are kept for reuse once freed, by size, so starting a routine needs no heap
+    // when one of its size ran before.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
@@ -132,6 +137,7 @@ class RoutineScheduler {
   void Compact();
 
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> spare_;  // finished entries, emptied, for reuse
   uint64_t nextId_ = 1;
   static thread_local Entry* current_;
 };

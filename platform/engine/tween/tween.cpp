@@ -33,23 +33,11 @@ TweenRef& TweenRef::SetTarget(const void* target) {
   if (tween_) tween_->target = target;
   return *this;
 }
-TweenRef& TweenRef::OnComplete(std::function<void()> fn) {
-  if (tween_) tween_->onComplete = std::move(fn);
-  return *this;
-}
-TweenRef& TweenRef::OnUpdate(std::function<void()> fn) {
-  if (tween_) tween_->onUpdate = std::move(fn);
-  return *this;
-}
-TweenRef& TweenRef::OnKill(std::function<void()> fn) {
-  if (tween_) tween_->onKill = std::move(fn);
-  return *this;
-}
 void TweenRef::Kill(bool complete) {
   if (!IsActive()) return;
   if (complete) {
-    if (!tween_->started && tween_->capture) tween_->capture();
-    if (tween_->apply) tween_->apply(tween_->loopType == LoopType::Yoyo && tween_->loops % 2 == 0 ? 0.f : 1.f);
+    if (!tween_->started) tween_->Capture();
+    tween_->Apply(tween_->loopType == LoopType::Yoyo && tween_->loops % 2 == 0 ? 0.f : 1.f);
     tween_->complete = true;
     if (tween_->onComplete) tween_->onComplete();
   }
@@ -57,7 +45,41 @@ void TweenRef::Kill(bool complete) {
   if (tween_->onKill) tween_->onKill();
 }
 
+void Tween::Reset() {
+  DropDriver();
+  capture = nullptr;
+  apply = nullptr;
+  targetAlive = nullptr;
+  target = nullptr;
+  duration = 0;
+  delay = 0;
+  waited = 0;
+  elapsed = 0;
+  loops = 1;
+  completedLoops = 0;
+  loopType = LoopType::Restart;
+  ease = Ease::OutQuad;
+  unscaled = false;
+  started = false;
+  killed = false;
+  complete = false;
+  onComplete = nullptr;
+  onUpdate = nullptr;
+  onKill = nullptr;
+}
+
 // ---- manager ----
+
+namespace {
+constexpr size_t kMaxSpare = 4096;
+}  // namespace
+
+std::shared_ptr<Tween> TweenManager::Make() {
+  if (spare_.empty()) return std::make_shared<Tween>();
+  auto t = std::move(spare_.back());
+  spare_.pop_back();
+  return t;
+}
 
 TweenRef TweenManager::Add(std::shared_ptr<Tween> tween) {
   tweens_.push_back(tween);
@@ -110,9 +132,10 @@ void TweenManager::Update() {
   updating_ = true;
   const size_t n = tweens_.size();
   for (size_t i = 0; i < n && i < tweens_.size(); ++i) {
-    auto t = tweens_[i];  // keep it alive through its callbacks
+    // Callbacks may add tweens but free none while the pass runs: the tween stays.
+    Tween* t = tweens_[i].get();
     if (t->killed || t->complete) continue;
-    if (t->targetAlive && !t->targetAlive()) {
+    if (!t->TargetAlive()) {
       t->killed = true;  // target gone: end silently
       continue;
     }
@@ -124,9 +147,7 @@ void TweenManager::Update() {
         dt = std::max(0.0, t->waited - t->delay);  // the part of this step past the delay
       }
       t->started = true;
-      engine.Guarded("tween start", [&] {
-        if (t->capture) t->capture();
-      });
+      engine.Guarded("tween start", [&] { t->Capture(); });
     }
     t->elapsed += dt;
     const bool loopDone = t->duration <= 0 || t->elapsed + kTimeSlack >= t->duration;
@@ -135,7 +156,7 @@ void TweenManager::Update() {
     float eased = EaseValue(t->ease, progress);
     if (backwards) eased = 1 - eased;
     engine.Guarded("tween update", [&] {
-      if (t->apply) t->apply(eased);
+      t->Apply(eased);
       if (t->onUpdate) t->onUpdate();
     });
     if (t->killed) continue;
@@ -143,15 +164,28 @@ void TweenManager::Update() {
     ++t->completedLoops;
     if (t->loops < 0 || t->completedLoops < t->loops) {
       t->elapsed = t->duration > 0 ? std::max(0.0, t->elapsed - t->duration) : 0.0;
-      if (t->loopType == LoopType::Incremental && t->capture) t->capture();
+      if (t->loopType == LoopType::Incremental) t->Capture();
       continue;
     }
     engine.Guarded("tween completion", [&] { Finish(*t, true); });
   }
   updating_ = false;
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                               [](const std::shared_ptr<Tween>& t) { return t->killed || t->complete; }),
-                tweens_.end());
+  // Ended tweens that nobody holds go back to the spares, emptied.
+  size_t kept = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    auto& t = tweens_[i];
+    if (!t->killed && !t->complete) {
+      if (kept != i) tweens_[kept] = std::move(t);
+      ++kept;
+      continue;
+    }
+    if (t.use_count() == 1 && spare_.size() < kMaxSpare) {
+      t->Reset();
+      spare_.push_back(std::move(t));
+    }
+    t.reset();
+  }
+  tweens_.resize(kept);
 }
 
 // ---- builders ----
@@ -160,131 +194,179 @@ namespace tween {
 namespace {
 
 TweenRef AddTween(std::shared_ptr<Tween> t) { return Engine::Current().tweens().Add(std::move(t)); }
+std::shared_ptr<Tween> MakeTween() { return Engine::Current().tweens().Make(); }
+
+// A value read and written through the caller's functions.
+template <class V>
+class FunctionDriver : public Tween::Driver {
+ public:
+  FunctionDriver(std::function<V()> get, std::function<void(V)> set, V end)
+      : get_(std::move(get)), set_(std::move(set)), end_(end) {}
+  void Capture() override { start_ = get_(); }
+  void Apply(float eased) override { set_(start_ + (end_ - start_) * eased); }
+
+ private:
+  std::function<V()> get_;
+  std::function<void(V)> set_;
+  V start_{};
+  V end_;
+};
 
 template <class V>
 TweenRef ValueTween(const void* target, std::function<V()> getter, std::function<void(V)> setter, V end,
-                    float duration, std::function<bool()> alive) {
-  auto t = std::make_shared<Tween>();
-  auto start = std::make_shared<V>();
+                    float duration) {
+  auto t = MakeTween();
   t->target = target;
   t->duration = duration;
-  t->targetAlive = std::move(alive);
-  t->capture = [start, getter] { *start = getter(); };
-  t->apply = [start, setter, end](float e) { setter(*start + (end - *start) * e); };
+  t->SetDriver<FunctionDriver<V>>(std::move(getter), std::move(setter), end);
   return AddTween(std::move(t));
 }
 
-// Builds a transform tween that reads and writes through a handle.
-template <class V>
-TweenRef TransformTween(Transform& tr, std::function<V(Transform&)> get, std::function<void(Transform&, V)> set,
-                        V end, float duration) {
-  auto ref = tr.Self<Transform>();
-  return ValueTween<V>(
-      &tr, [ref, get] { return get(*ref); }, [ref, set](V v) { set(*ref, v); }, end, duration,
-      [ref] { return ref.Alive(); });
+glm::vec3 PositionOf(Transform& t, int local) { return local ? t.localPosition() : t.position(); }
+void PlaceAt(Transform& t, int local, glm::vec3 p) { local ? t.SetLocalPosition(p) : t.SetPosition(p); }
+
+// `arg` is the axis plus 3 for the local position.
+float AxisOf(Transform& t, int arg) { return PositionOf(t, arg >= 3)[arg % 3]; }
+void SetAxis(Transform& t, int arg, float v) {
+  glm::vec3 p = PositionOf(t, arg >= 3);
+  p[arg % 3] = v;
+  PlaceAt(t, arg >= 3, p);
 }
 
 TweenRef AxisTween(Transform& tr, bool local, int axis, float end, float duration) {
-  return TransformTween<float>(
-      tr, [local, axis](Transform& t) { return (local ? t.localPosition() : t.position())[axis]; },
-      [local, axis](Transform& t, float v) {
-        glm::vec3 p = local ? t.localPosition() : t.position();
-        p[axis] = v;
-        local ? t.SetLocalPosition(p) : t.SetPosition(p);
-      },
-      end, duration);
+  return Field<Transform, float>(tr, AxisOf, SetAxis, axis + (local ? 3 : 0), end, duration);
+}
+
+float ScaleAxisOf(Transform& t, int axis) { return t.localScale()[axis]; }
+void SetScaleAxis(Transform& t, int axis, float v) {
+  glm::vec3 s = t.localScale();
+  s[axis] = v;
+  t.SetLocalScale(s);
 }
 
 TweenRef ScaleAxis(Transform& tr, int axis, float end, float duration) {
-  return TransformTween<float>(
-      tr, [axis](Transform& t) { return t.localScale()[axis]; },
-      [axis](Transform& t, float v) {
-        glm::vec3 s = t.localScale();
-        s[axis] = v;
-        t.SetLocalScale(s);
-      },
-      end, duration);
+  return Field<Transform, float>(tr, ScaleAxisOf, SetScaleAxis, axis, end, duration);
 }
+
+// Waypoints from where the transform stands when the tween begins.
+class PathDriver : public Tween::Driver {
+ public:
+  PathDriver(Transform& t, std::vector<glm::vec3> waypoints, PathType type, bool local)
+      : ref_(t.Self<Transform>()), waypoints_(std::move(waypoints)), type_(type), local_(local) {}
+  bool Alive() const override { return ref_.Alive(); }
+  void Capture() override {
+    points_.clear();
+    points_.push_back(local_ ? ref_->localPosition() : ref_->position());
+    points_.insert(points_.end(), waypoints_.begin(), waypoints_.end());
+  }
+  void Apply(float eased) override {
+    const glm::vec3 p = PathPoint(points_, type_, eased);
+    local_ ? ref_->SetLocalPosition(p) : ref_->SetPosition(p);
+  }
+
+ private:
+  Ref<Transform> ref_;
+  std::vector<glm::vec3> waypoints_;
+  std::vector<glm::vec3> points_;
+  PathType type_;
+  bool local_;
+};
 
 TweenRef PathTween(Transform& tr, std::vector<glm::vec3> waypoints, float duration, PathType type, bool local) {
-  auto ref = tr.Self<Transform>();
-  auto points = std::make_shared<std::vector<glm::vec3>>();
-  auto t = std::make_shared<Tween>();
+  auto t = MakeTween();
   t->target = &tr;
   t->duration = duration;
-  t->targetAlive = [ref] { return ref.Alive(); };
-  t->capture = [ref, points, waypoints, local] {
-    points->clear();
-    points->push_back(local ? ref->localPosition() : ref->position());
-    points->insert(points->end(), waypoints.begin(), waypoints.end());
-  };
-  t->apply = [ref, points, type, local](float e) {
-    const glm::vec3 p = PathPoint(*points, type, e);
-    local ? ref->SetLocalPosition(p) : ref->SetPosition(p);
-  };
+  t->SetDriver<PathDriver>(tr, std::move(waypoints), type, local);
   return AddTween(std::move(t));
 }
 
+class RotateDriver : public Tween::Driver {
+ public:
+  RotateDriver(Transform& t, glm::vec3 endEuler, RotateMode mode, bool local)
+      : ref_(t.Self<Transform>()), endEuler_(endEuler), mode_(mode), local_(local) {}
+  bool Alive() const override { return ref_.Alive(); }
+  void Capture() override {
+    startQ_ = local_ ? ref_->localRotation() : ref_->rotation();
+    startE_ = math::ToEuler(startQ_);
+  }
+  void Apply(float e) override {
+    glm::quat q;
+    if (mode_ == RotateMode::Fast) {
+      q = glm::slerp(startQ_, math::Euler(endEuler_), e);
+    } else if (mode_ == RotateMode::FastBeyond360) {
+      q = math::Euler(startE_ + (endEuler_ - startE_) * e);
+    } else {
+      q = startQ_ * math::Euler(endEuler_ * e);
+    }
+    local_ ? ref_->SetLocalRotation(q) : ref_->SetRotation(q);
+  }
+
+ private:
+  Ref<Transform> ref_;
+  glm::quat startQ_{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 startE_{0.f};
+  glm::vec3 endEuler_;
+  RotateMode mode_;
+  bool local_;
+};
+
 TweenRef RotateTween(Transform& tr, glm::vec3 endEuler, float duration, RotateMode mode, bool local) {
-  auto ref = tr.Self<Transform>();
-  auto startQ = std::make_shared<glm::quat>();
-  auto startE = std::make_shared<glm::vec3>();
-  auto t = std::make_shared<Tween>();
+  auto t = MakeTween();
   t->target = &tr;
   t->duration = duration;
-  t->targetAlive = [ref] { return ref.Alive(); };
-  t->capture = [ref, startQ, startE, local] {
-    *startQ = local ? ref->localRotation() : ref->rotation();
-    *startE = math::ToEuler(*startQ);
-  };
-  t->apply = [ref, startQ, startE, endEuler, mode, local](float e) {
-    glm::quat q;
-    if (mode == RotateMode::Fast) {
-      q = glm::slerp(*startQ, math::Euler(endEuler), e);
-    } else if (mode == RotateMode::FastBeyond360) {
-      q = math::Euler(*startE + (endEuler - *startE) * e);
-    } else {
-      q = *startQ * math::Euler(endEuler * e);
-    }
-    local ? ref->SetLocalRotation(q) : ref->SetRotation(q);
-  };
+  t->SetDriver<RotateDriver>(tr, endEuler, mode, local);
   return AddTween(std::move(t));
 }
+
+class SlerpDriver : public Tween::Driver {
+ public:
+  SlerpDriver(Transform& t, glm::quat end) : ref_(t.Self<Transform>()), end_(end) {}
+  bool Alive() const override { return ref_.Alive(); }
+  void Capture() override { start_ = ref_->rotation(); }
+  void Apply(float e) override { ref_->SetRotation(glm::slerp(start_, end_, e)); }
+
+ private:
+  Ref<Transform> ref_;
+  glm::quat start_{1.f, 0.f, 0.f, 0.f};
+  glm::quat end_;
+};
+
+glm::vec3 WorldPosition(Transform& t, int) { return t.position(); }
+void SetWorldPosition(Transform& t, int, glm::vec3 v) { t.SetPosition(v); }
+glm::vec3 LocalPosition(Transform& t, int) { return t.localPosition(); }
+void SetLocalPosition(Transform& t, int, glm::vec3 v) { t.SetLocalPosition(v); }
+glm::vec3 LocalScale(Transform& t, int) { return t.localScale(); }
+void SetLocalScale(Transform& t, int, glm::vec3 v) { t.SetLocalScale(v); }
 
 }  // namespace
 
 TweenRef To(const void* target, std::function<float()> getter, std::function<void(float)> setter, float end,
             float duration) {
-  return ValueTween<float>(target, std::move(getter), std::move(setter), end, duration, nullptr);
+  return ValueTween<float>(target, std::move(getter), std::move(setter), end, duration);
 }
 TweenRef To(const void* target, std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
             glm::vec2 end, float duration) {
-  return ValueTween<glm::vec2>(target, std::move(getter), std::move(setter), end, duration, nullptr);
+  return ValueTween<glm::vec2>(target, std::move(getter), std::move(setter), end, duration);
 }
 TweenRef To(const void* target, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
             glm::vec3 end, float duration) {
-  return ValueTween<glm::vec3>(target, std::move(getter), std::move(setter), end, duration, nullptr);
+  return ValueTween<glm::vec3>(target, std::move(getter), std::move(setter), end, duration);
 }
 
-TweenRef DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
-  auto t = std::make_shared<Tween>();
+TweenRef Delay(float delay, bool ignoreTimeScale) {
+  auto t = MakeTween();
   t->duration = 0;
   t->delay = std::max(0.f, delay);
   t->unscaled = ignoreTimeScale;
   t->ease = Ease::Linear;
-  t->onComplete = std::move(fn);
   return AddTween(std::move(t));
 }
 
 TweenRef Move(Transform& t, glm::vec3 end, float duration) {
-  return TransformTween<glm::vec3>(
-      t, [](Transform& x) { return x.position(); }, [](Transform& x, glm::vec3 v) { x.SetPosition(v); }, end,
-      duration);
+  return Field<Transform, glm::vec3>(t, WorldPosition, SetWorldPosition, 0, end, duration);
 }
 TweenRef LocalMove(Transform& t, glm::vec3 end, float duration) {
-  return TransformTween<glm::vec3>(
-      t, [](Transform& x) { return x.localPosition(); }, [](Transform& x, glm::vec3 v) { x.SetLocalPosition(v); },
-      end, duration);
+  return Field<Transform, glm::vec3>(t, LocalPosition, SetLocalPosition, 0, end, duration);
 }
 TweenRef MoveX(Transform& t, float end, float duration) { return AxisTween(t, false, 0, end, duration); }
 TweenRef MoveY(Transform& t, float end, float duration) { return AxisTween(t, false, 1, end, duration); }
@@ -306,20 +388,14 @@ TweenRef LocalRotate(Transform& t, glm::vec3 endEuler, float duration, RotateMod
   return RotateTween(t, endEuler, duration, mode, true);
 }
 TweenRef RotateQuaternion(Transform& t, glm::quat end, float duration) {
-  auto ref = t.Self<Transform>();
-  auto start = std::make_shared<glm::quat>();
-  auto tw = std::make_shared<Tween>();
+  auto tw = MakeTween();
   tw->target = &t;
   tw->duration = duration;
-  tw->targetAlive = [ref] { return ref.Alive(); };
-  tw->capture = [ref, start] { *start = ref->rotation(); };
-  tw->apply = [ref, start, end](float e) { ref->SetRotation(glm::slerp(*start, end, e)); };
+  tw->SetDriver<SlerpDriver>(t, end);
   return AddTween(std::move(tw));
 }
 TweenRef Scale(Transform& t, glm::vec3 end, float duration) {
-  return TransformTween<glm::vec3>(
-      t, [](Transform& x) { return x.localScale(); }, [](Transform& x, glm::vec3 v) { x.SetLocalScale(v); }, end,
-      duration);
+  return Field<Transform, glm::vec3>(t, LocalScale, SetLocalScale, 0, end, duration);
 }
 TweenRef Scale(Transform& t, float end, float duration) { return Scale(t, glm::vec3(end), duration); }
 TweenRef ScaleX(Transform& t, float end, float duration) { return ScaleAxis(t, 0, end, duration); }
@@ -349,7 +425,8 @@ glm::vec3 PathPoint(const std::vector<glm::vec3>& points, PathType type, float p
   };
   // Segment lengths (sampled for curves), so progress runs by distance.
   constexpr int kSamples = 12;
-  std::vector<float> lengths(segments, 0.f);
+  static std::vector<float> lengths;  // kept from call to call
+  lengths.assign(segments, 0.f);
   float total = 0;
   for (size_t i = 0; i < segments; ++i) {
     if (type == PathType::Linear) {

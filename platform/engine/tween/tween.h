@@ -2,14 +2,19 @@
 // Tweens: values driven from a start to an end over a duration, updated once per
 // frame in the tween phase. The default ease is OutQuad; a zero duration completes on
 // the first update; a tween whose target is gone ends without its completion.
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/inline_function.h"
+#include "platform/engine/core/ref.h"
 #include "platform/engine/tween/ease.h"
 
 namespace engine {
@@ -23,7 +28,47 @@ enum class RotateMode { Fast, FastBeyond360, LocalAxisAdd };
 
 class Tween {
  public:
-  // What a tween does, set by its builder.
+  // What a built-in tween does, kept inside the tween itself so that making one needs
+  // no heap: reads the start value, writes the value for eased progress 0..1, and tells
+  // whether its target is still there.
+  class Driver {
+   public:
+    virtual ~Driver() = default;
+    virtual bool Alive() const { return true; }
+    virtual void Capture() = 0;
+    virtual void Apply(float eased) = 0;
+  };
+  static constexpr size_t kDriverBytes = 128;
+
+  Tween() = default;
+  Tween(const Tween&) = delete;
+  Tween& operator=(const Tween&) = delete;
+  ~Tween() { DropDriver(); }
+
+  template <class D, class... Args>
+  D& SetDriver(Args&&... args) {
+    static_assert(sizeof(D) <= kDriverBytes && alignof(D) <= alignof(std::max_align_t), "driver too large");
+    DropDriver();
+    D* d = new (driverBytes_) D(std::forward<Args>(args)...);
+    driver_ = d;
+    return *d;
+  }
+  Driver* driver() const { return driver_; }
+
+  // The steps as the manager runs them: the driver's, then the functions'.
+  bool TargetAlive() const { return (!driver_ || driver_->Alive()) && (!targetAlive || targetAlive()); }
+  void Capture() {
+    if (driver_) driver_->Capture();
+    if (capture) capture();
+  }
+  void Apply(float eased) {
+    if (driver_) driver_->Apply(eased);
+    if (apply) apply(eased);
+  }
+  // Back to a fresh tween, dropping everything it held, so the manager can reuse it.
+  void Reset();
+
+  // What a tween does, set by its builder (besides or instead of a driver).
   std::function<void()> capture;         // reads the start value when the tween begins
   std::function<void(float)> apply;      // writes the value for eased progress 0..1
   std::function<bool()> targetAlive;     // false ends the tween silently
@@ -41,9 +86,19 @@ class Tween {
   bool started = false;
   bool killed = false;
   bool complete = false;
-  std::function<void()> onComplete;
-  std::function<void()> onUpdate;
-  std::function<void()> onKill;
+  // Kept inside the tween when their captures are small.
+  using Callback = InlineFunction<64>;
+  Callback onComplete;
+  Callback onUpdate;
+  Callback onKill;
+
+ private:
+  void DropDriver() {
+    if (driver_) driver_->~Driver();
+    driver_ = nullptr;
+  }
+  alignas(std::max_align_t) unsigned char driverBytes_[kDriverBytes];
+  Driver* driver_ = nullptr;
 };
 
 // A handle to a tween; chains its settings the way the game reads them.
@@ -57,9 +112,21 @@ class TweenRef {
   TweenRef& SetLoops(int loops, LoopType type = LoopType::Restart);
   TweenRef& SetUpdate(bool ignoreTimeScale);
   TweenRef& SetTarget(const void* target);
-  TweenRef& OnComplete(std::function<void()> fn);
-  TweenRef& OnUpdate(std::function<void()> fn);
-  TweenRef& OnKill(std::function<void()> fn);
+  template <class F>
+  TweenRef& OnComplete(F&& fn) {
+    if (tween_) tween_->onComplete = std::forward<F>(fn);
+    return *this;
+  }
+  template <class F>
+  TweenRef& OnUpdate(F&& fn) {
+    if (tween_) tween_->onUpdate = std::forward<F>(fn);
+    return *this;
+  }
+  template <class F>
+  TweenRef& OnKill(F&& fn) {
+    if (tween_) tween_->onKill = std::forward<F>(fn);
+    return *this;
+  }
 
   bool IsActive() const { return tween_ && !tween_->killed && !tween_->complete; }
   // Stops the tween; with complete true it first jumps to the end and runs its completion.
@@ -74,6 +141,8 @@ class TweenRef {
 
 class TweenManager {
  public:
+  // A fresh tween to fill and Add: one that ended and that nobody holds, when there is.
+  std::shared_ptr<Tween> Make();
   TweenRef Add(std::shared_ptr<Tween> tween);
   // Kills every tween of this target; with complete true they jump to their end first.
   int Kill(const void* target, bool complete = false);
@@ -85,11 +154,17 @@ class TweenManager {
  private:
   void Finish(Tween& t, bool runCompletion);
   std::vector<std::shared_ptr<Tween>> tweens_;
+  std::vector<std::shared_ptr<Tween>> spare_;  // ended, reset, held by nobody else
   bool updating_ = false;
 };
 
 // Builders. Targets are held by handle, so a tween of a destroyed object ends silently.
 namespace tween {
+
+// A value of a component read and written through plain functions, `arg` passed to both;
+// the tween ends silently once the component is gone.
+template <class C, class V>
+TweenRef Field(C& component, V (*get)(C&, int), void (*set)(C&, int, V), int arg, V end, float duration);
 
 TweenRef To(const void* target, std::function<float()> getter, std::function<void(float)> setter, float end,
             float duration);
@@ -98,7 +173,11 @@ TweenRef To(const void* target, std::function<glm::vec2()> getter, std::function
 TweenRef To(const void* target, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
             glm::vec3 end, float duration);
 // A tween that only waits, then calls.
-TweenRef DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = false);
+TweenRef Delay(float delay, bool ignoreTimeScale);
+template <class F>
+TweenRef DelayedCall(float delay, F&& fn, bool ignoreTimeScale = false) {
+  return Delay(delay, ignoreTimeScale).OnComplete(std::forward<F>(fn));
+}
 
 TweenRef Move(Transform& t, glm::vec3 end, float duration);
 TweenRef LocalMove(Transform& t, glm::vec3 end, float duration);
@@ -129,6 +208,36 @@ inline int Kill(const Transform& t, bool complete = false) { return Kill(static_
 glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float t);
 // A point along a waypoint path at progress 0..1 by length (linear or Catmull-Rom).
 glm::vec3 PathPoint(const std::vector<glm::vec3>& points, PathType type, float progress);
+
+template <class C, class V>
+class FieldDriver : public Tween::Driver {
+ public:
+  using Get = V (*)(C&, int);
+  using Set = void (*)(C&, int, V);
+  FieldDriver(C& component, Get get, Set set, int arg, V end)
+      : ref_(component.template Self<C>()), get_(get), set_(set), arg_(arg), end_(end) {}
+  bool Alive() const override { return ref_.Alive(); }
+  void Capture() override { start_ = get_(*ref_, arg_); }
+  void Apply(float eased) override { set_(*ref_, arg_, start_ + (end_ - start_) * eased); }
+
+ private:
+  Ref<C> ref_;
+  Get get_;
+  Set set_;
+  int arg_;
+  V start_{};
+  V end_;
+};
+
+template <class C, class V>
+TweenRef Field(C& component, V (*get)(C&, int), void (*set)(C&, int, V), int arg, V end, float duration) {
+  auto& manager = Engine::Current().tweens();
+  auto t = manager.Make();
+  t->target = &component;
+  t->duration = duration;
+  t->template SetDriver<FieldDriver<C, V>>(component, get, set, arg, end);
+  return manager.Add(std::move(t));
+}
 
 }  // namespace tween
 }  // namespace engine

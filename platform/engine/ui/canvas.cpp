@@ -20,9 +20,13 @@ float Canvas::scaleFactor() const {
 }
 
 bool Canvas::isRootCanvas() const {
-  for (GameObject* o = ui::ParentOf(gameObject()); o; o = ui::ParentOf(*o))
-    if (o->GetComponent<Canvas>()) return false;
-  return true;
+  const uint64_t stamp = Engine::Current().structureStamp();
+  if (rootAt_ == stamp) return root_;
+  root_ = true;
+  for (GameObject* o = ui::ParentOf(gameObject()); o && root_; o = ui::ParentOf(*o))
+    if (o->FindComponent<Canvas>()) root_ = false;
+  rootAt_ = stamp;
+  return root_;
 }
 
 Ref<Canvas> Canvas::rootCanvas() const {
@@ -32,18 +36,30 @@ Ref<Canvas> Canvas::rootCanvas() const {
   return top;
 }
 
+bool Canvas::StillApplied(const RectTransform& rect, glm::vec2 screen) const {
+  const Applied& a = applied_;
+  const glm::vec2 half(0.5f);
+  return a.rect == &rect && a.screen == screen && a.referenceResolution == referenceResolution &&
+         a.match == matchWidthOrHeight && a.transformStamp == transform().stamp() && rect.anchorMin == half &&
+         rect.anchorMax == half && rect.pivot == half && rect.sizeDelta == a.sizeDelta &&
+         rect.anchoredPosition == a.anchoredPosition;
+}
+
 void Canvas::ApplyScreen() {
   if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
-  auto rect = GetComponent<RectTransform>();
-  if (!rect) rect = gameObject().AddComponent<RectTransform>();
-  const float factor = scaleFactor();
+  RectTransform* rect = gameObject().FindComponent<RectTransform>();
+  if (!rect) rect = gameObject().AddComponent<RectTransform>().Get();
   const glm::vec2 screen = Screen::size();
+  if (StillApplied(*rect, screen)) return;
+  const float factor = scaleFactor();
   rect->anchorMin = rect->anchorMax = rect->pivot = glm::vec2(0.5f);
   rect->sizeDelta = screen / factor;
   Transform& t = transform();
   t.SetLocalScale(glm::vec3(factor));
   t.SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   rect->SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0.f});
+  applied_ = {rect,   screen, referenceResolution, matchWidthOrHeight, factor, transform().stamp(),
+              rect->sizeDelta, rect->anchoredPosition};
 }
 
 void Canvas::Awake() {

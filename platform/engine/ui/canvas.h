@@ -20,6 +20,39 @@ namespace engine {
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
+class ContentSizeFitter;
+class LayoutElement;
+class LayoutGroup;
+
+// A root canvas's tree as a flat list, parents before children, for the frame's layout
+// and sync passes; it holds while Engine::structureStamp() stays the same.
+struct CanvasTreeIndex {
+  struct Entry {
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;  // the first of each kind on the object, or none
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* group = nullptr;
+    Text* text = nullptr;
+    Image* image = nullptr;
+    LayoutElement* element = nullptr;
+    uint32_t parent = 0;  // entry of the parent object (the first entry is the canvas)
+    uint32_t end = 0;     // one past the last entry below this one
+  };
+  std::vector<Entry> entries;
+  // The rectangles, parents before children, the canvas's own first: each with the one
+  // of its parent object (-1: that object has none) and its size during a sync pass.
+  struct Rect {
+    RectTransform* rect = nullptr;
+    const Transform* transform = nullptr;
+    int32_t parent = -1;
+    glm::vec2 size{0.f};
+  };
+  std::vector<Rect> rects;
+  std::vector<uint32_t> layouts;  // the entries with a fitter or a group
+  uint64_t structure = 0;
+  bool built = false;
+};
+
 class Canvas : public Component {
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -38,6 +71,29 @@ class Canvas : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+  // For the frame's passes (LayoutRebuilder::RebuildCanvas and SyncCanvas).
+  CanvasTreeIndex& treeIndex() { return treeIndex_; }
+
+ private:
+  // What ApplyScreen left: while the inputs and the rectangle are as it left them, a
+  // call changes nothing.
+  struct Applied {
+    RectTransform* rect = nullptr;
+    glm::vec2 screen{0.f};
+    glm::vec2 referenceResolution{0.f};
+    float match = 0.f;
+    float factor = 1.f;
+    uint64_t transformStamp = 0;
+    glm::vec2 sizeDelta{0.f};
+    glm::vec2 anchoredPosition{0.f};
+  };
+  bool StillApplied(const RectTransform& rect, glm::vec2 screen) const;
+  Applied applied_;
+  // isRootCanvas as found at this structure stamp (none: not yet).
+  mutable uint64_t rootAt_ = UINT64_MAX;
+  mutable bool root_ = false;
+  CanvasTreeIndex treeIndex_;
 };
 
 // An object with a rectangle, under a parent or at the root of the active scene.

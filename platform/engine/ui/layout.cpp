@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <deque>
+#include <optional>
 
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/sprites.h"
 
@@ -12,75 +14,196 @@ namespace {
 
 int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
 
+// The children lists a pass works in, one per depth of ChildrenOf. They keep their
+// buffers from pass to pass; a pass started inside another (from a group's code) has its own.
+struct PassLists {
+  std::deque<std::vector<LayoutChild>> children;
+  bool inUse = false;
+};
+
+// One object as a layout pass reads it: the first component of each kind on it.
+struct Node {
+  GameObject* object = nullptr;
+  RectTransform* rect = nullptr;
+  LayoutGroup* group = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  Text* text = nullptr;
+  Image* image = nullptr;
+  LayoutElement* element = nullptr;
+  int64_t entry = -1;  // in the pass's canvas index, or -1
+};
+
+Node NodeOf(GameObject& o) {
+  return {&o,
+          o.FindComponent<RectTransform>(),
+          o.FindComponent<LayoutGroup>(),
+          o.FindComponent<ContentSizeFitter>(),
+          o.FindComponent<Text>(),
+          o.FindComponent<Image>(),
+          o.FindComponent<LayoutElement>(),
+          -1};
+}
+
 template <class T>
-Ref<T> EnabledOn(GameObject& o) {
-  auto c = o.GetComponent<T>();
-  return c && c->enabled() ? c : Ref<T>();
+T* Enabled(T* c) {
+  return c && c->enabled() ? c : nullptr;
 }
 
 class Pass {
  public:
-  glm::vec2 Preferred(GameObject& o) {
-    if (auto it = memo_.find(&o); it != memo_.end()) return it->second;
-    auto rect = o.GetComponent<RectTransform>();
-    glm::vec2 result = rect ? rect->size() : glm::vec2(0.f);
-    if (auto group = EnabledOn<LayoutGroup>(o); group && rect) {
-      result = group->PreferredSize(*rect, ChildrenOf(o));
-    } else if (auto text = EnabledOn<Text>(o)) {
+  // With an index, the objects in it are read from it instead of searched.
+  explicit Pass(const CanvasTreeIndex* index = nullptr)
+      : lists_(Shared().inUse ? own_.emplace() : Shared()), number_(++lastNumber_), index_(index) {
+    borrowed_ = &lists_ == &Shared();
+    if (borrowed_) lists_.inUse = true;
+  }
+  ~Pass() {
+    if (borrowed_) lists_.inUse = false;
+  }
+  Pass(const Pass&) = delete;
+  Pass& operator=(const Pass&) = delete;
+
+  Node NodeAt(size_t entry) const {
+    const auto& e = index_->entries[entry];
+    return {e.object, e.rect, e.group, e.fitter, e.text, e.image, e.element, static_cast<int64_t>(entry)};
+  }
+
+  // `size`: the rectangle's size when the caller knows it.
+  glm::vec2 Preferred(const Node& n, std::optional<glm::vec2> size = std::nullopt) {
+    RectTransform* rect = n.rect;
+    if (rect && rect->layoutNote().pass == number_) return rect->layoutNote().preferred;
+    glm::vec2 result = rect ? (size ? *size : rect->size()) : glm::vec2(0.f);
+    if (auto* group = Enabled(n.group); group && rect) {
+      result = group->PreferredSize(*rect, ChildrenOf(n));
+    } else if (auto* text = Enabled(n.text)) {
       result = text->preferredSize();
-    } else if (auto image = EnabledOn<Image>(o); image && !image->sprite.empty()) {
+    } else if (auto* image = Enabled(n.image); image && !image->sprite.empty()) {
       if (auto native = SpriteRegistry::Current().NativeSize(image->sprite)) result = *native;
     }
-    if (auto element = EnabledOn<LayoutElement>(o)) {
+    if (auto* element = Enabled(n.element)) {
       if (element->preferredWidth >= 0.f) result.x = element->preferredWidth;
       if (element->preferredHeight >= 0.f) result.y = element->preferredHeight;
     }
-    memo_[&o] = result;
+    if (rect) rect->layoutNote() = {number_, result};
     return result;
   }
 
-  std::vector<LayoutChild> ChildrenOf(GameObject& o) {
-    std::vector<LayoutChild> out;
-    Transform& t = o.transform();
-    for (int i = 0; i < t.childCount(); ++i) {
-      GameObject& child = t.GetChild(i).gameObject();
-      if (!child.activeSelf() || child.IsDestroyed()) continue;
-      auto rect = child.GetComponent<RectTransform>();
-      if (!rect) continue;
-      if (auto element = EnabledOn<LayoutElement>(child); element && element->ignoreLayout) continue;
-      out.push_back({rect.Get(), Preferred(child)});
+  // The arranged children of the object. The list stays as it is until the next call at
+  // this depth.
+  const std::vector<LayoutChild>& ChildrenOf(const Node& n) {
+    if (depth_ == lists_.children.size()) lists_.children.emplace_back();
+    std::vector<LayoutChild>& out = lists_.children[depth_];
+    out.clear();
+    ++depth_;  // Preferred below may list the children of a child
+    // Each child's size from the group's own, found once.
+    const glm::vec2 ownSize = n.rect ? n.rect->size() : glm::vec2(0.f);
+    auto take = [&](const Node& child) {
+      if (!child.object->activeSelf() || child.object->IsDestroyed() || !child.rect) return;
+      if (auto* element = Enabled(child.element); element && element->ignoreLayout) return;
+      const glm::vec2 size = child.rect->SizeIn(ownSize);
+      const glm::vec2 preferred = Preferred(child, size);
+      out.push_back({child.rect, preferred, size});
+    };
+    if (n.entry >= 0) {
+      const auto& entries = index_->entries;
+      const auto at = static_cast<size_t>(n.entry);
+      for (size_t j = at + 1; j < entries[at].end; j = entries[j].end) take(NodeAt(j));
+    } else {
+      Transform& t = n.object->transform();
+      for (int i = 0; i < t.childCount(); ++i) take(NodeOf(t.GetChild(i).gameObject()));
     }
+    --depth_;
     return out;
   }
 
   void Apply(GameObject& o) {
     if (!o.activeSelf() || o.IsDestroyed()) return;
-    if (auto rect = o.GetComponent<RectTransform>()) {
-      if (auto fitter = EnabledOn<ContentSizeFitter>(o)) {
-        const glm::vec2 preferred = Preferred(o);
-        if (fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize)
-          rect->SetSizeWithCurrentAnchors(Axis::Horizontal, preferred.x);
-        if (fitter->verticalFit == ContentSizeFitter::FitMode::PreferredSize)
-          rect->SetSizeWithCurrentAnchors(Axis::Vertical, preferred.y);
-      }
-      if (auto group = EnabledOn<LayoutGroup>(o)) group->Arrange(*rect, ChildrenOf(o));
-    }
+    ApplyHere(NodeOf(o));
     Transform& t = o.transform();
     for (int i = 0; i < t.childCount(); ++i) Apply(t.GetChild(i).gameObject());
   }
 
+  // The fitter sizes the object, then the group arranges its children.
+  void ApplyHere(const Node& n) {
+    if (!n.rect) return;
+    if (Enabled(n.fitter)) {
+      const glm::vec2 preferred = Preferred(n);
+      if (n.fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize)
+        n.rect->SetSizeWithCurrentAnchors(Axis::Horizontal, preferred.x);
+      if (n.fitter->verticalFit == ContentSizeFitter::FitMode::PreferredSize)
+        n.rect->SetSizeWithCurrentAnchors(Axis::Vertical, preferred.y);
+    }
+    if (auto* group = Enabled(n.group)) group->Arrange(*n.rect, ChildrenOf(n));
+  }
+
  private:
-  std::unordered_map<const GameObject*, glm::vec2> memo_;
+  static PassLists& Shared() {
+    static PassLists lists;
+    return lists;
+  }
+  inline static uint64_t lastNumber_ = 0;
+  std::optional<PassLists> own_;
+  PassLists& lists_;
+  uint64_t number_;
+  const CanvasTreeIndex* index_;
+  bool borrowed_ = false;
+  size_t depth_ = 0;
 };
 
-void SyncBelow(GameObject& o) {
+void Index(CanvasTreeIndex& index, GameObject& o, uint32_t parent) {
+  const auto at = static_cast<uint32_t>(index.entries.size());
+  const Node n = NodeOf(o);
+  index.entries.push_back({&o, n.rect, n.fitter, n.group, n.text, n.image, n.element, parent, 0});
   Transform& t = o.transform();
   for (int i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i).gameObject();
-    if (child.IsDestroyed()) continue;
-    if (auto rect = child.GetComponent<RectTransform>()) rect->Sync();
-    SyncBelow(child);
+    if (!child.IsDestroyed()) Index(index, child, at);
   }
+  index.entries[at].end = static_cast<uint32_t>(index.entries.size());
+}
+
+std::vector<int32_t>& RectNumbers() {
+  static std::vector<int32_t> numbers;  // kept between builds
+  return numbers;
+}
+
+// The canvas's index, made again when the structure changed since it was made.
+CanvasTreeIndex& CurrentIndex(Canvas& canvas) {
+  CanvasTreeIndex& index = canvas.treeIndex();
+  const uint64_t stamp = Engine::Current().structureStamp();
+  if (!index.built || index.structure != stamp) {
+    index.entries.clear();
+    Index(index, canvas.gameObject(), 0);
+    index.rects.clear();
+    index.layouts.clear();
+    std::vector<int32_t>& rectOf = RectNumbers();  // entry -> its place in `rects`
+    rectOf.assign(index.entries.size(), -1);
+    for (uint32_t i = 0; i < index.entries.size(); ++i) {
+      const auto& e = index.entries[i];
+      if (e.fitter || e.group) index.layouts.push_back(i);
+      if (!e.rect) continue;
+      rectOf[i] = static_cast<int32_t>(index.rects.size());
+      index.rects.push_back({e.rect, &e.object->transform(), i == 0 ? -1 : rectOf[e.parent], glm::vec2(0.f)});
+    }
+    index.structure = stamp;
+    index.built = true;
+  }
+  return index;
+}
+
+// Pass().Apply over the canvas on its index; false when the structure changed meanwhile.
+// Apply reaches the objects whose every object from the canvas down is active: below an
+// active canvas, those active in the hierarchy; of them only fitters and groups act.
+bool LayoutIndexed(CanvasTreeIndex& index) {
+  auto& engine = Engine::Current();
+  Pass pass(&index);
+  for (uint32_t i : index.layouts) {
+    const auto& e = index.entries[i];
+    if (!e.object->activeInHierarchy() || e.object->IsDestroyed()) continue;
+    pass.ApplyHere(pass.NodeAt(i));
+    if (engine.structureStamp() != index.structure) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -102,7 +225,7 @@ float LayoutGroup::AlignmentOn(int axis) const {
 }
 
 glm::vec2 HorizontalOrVerticalLayoutGroup::ChildSize(const LayoutChild& child) const {
-  const glm::vec2 current = child.rect->size();
+  const glm::vec2 current = child.size;
   return {childControlWidth ? child.preferred.x : current.x, childControlHeight ? child.preferred.y : current.y};
 }
 
@@ -130,7 +253,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self, const std::ve
   const bool control[2] = {childControlWidth, childControlHeight};
   const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
 
-  std::vector<glm::vec2> sizes;
+  std::vector<glm::vec2>& sizes = sizes_;
+  sizes.clear();
   float total = spacing * static_cast<float>(children.size() - 1);
   for (const auto& child : children) {
     sizes.push_back(ChildSize(child));
@@ -247,9 +371,54 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(const Ref<RectTransform>& rect
 
 void LayoutRebuilder::SyncImmediate(RectTransform& rect) {
   rect.SyncChain();
-  SyncBelow(rect.gameObject());
+  RectTransform::SyncBelow(rect.gameObject());
 }
 
-glm::vec2 LayoutRebuilder::PreferredSizeOf(GameObject& object) { return Pass().Preferred(object); }
+glm::vec2 LayoutRebuilder::PreferredSizeOf(GameObject& object) { return Pass().Preferred(NodeOf(object)); }
+
+void LayoutRebuilder::RebuildCanvas(Canvas& canvas) {
+  auto* rect = canvas.gameObject().FindComponent<RectTransform>();
+  if (!rect) return;
+  if (canvas.gameObject().activeInHierarchy() && !LayoutIndexed(CurrentIndex(canvas)))
+    Pass().Apply(canvas.gameObject());  // the structure changed under the pass: again, by the tree
+  SyncCanvas(canvas);
+}
+
+void LayoutRebuilder::SyncCanvas(Canvas& canvas) {
+  auto* rect = canvas.gameObject().FindComponent<RectTransform>();
+  if (!rect) return;
+  rect->SyncChain();
+  if (!SyncIndexed(CurrentIndex(canvas))) RectTransform::SyncBelow(canvas.gameObject());
+}
+
+// RectTransform::SyncBelow(canvas) on the index: each entry's parent is met before it, so
+// its size is known; below a canvas no canvas is a root one. A size listener may change
+// any rectangle: once one ran, parents' sizes are worked out afresh.
+bool LayoutRebuilder::SyncIndexed(CanvasTreeIndex& index) {
+  auto& engine = Engine::Current();
+  auto& rects = index.rects;
+  const size_t n = rects.size();
+  if (n == 0) return true;
+  const uint64_t& calls = RectTransform::listenerCalls_;
+  const uint64_t callsBefore = calls;
+  rects[0].size = rects[0].rect->size();
+  for (size_t i = 1; i < n; ++i) {
+    auto& r = rects[i];
+    const RectTransform* parent = nullptr;
+    glm::vec2 parentSize(0.f);
+    if (r.parent >= 0) {
+      auto& p = rects[static_cast<size_t>(r.parent)];
+      if (calls != callsBefore) p.size = p.rect->size();
+      parent = p.rect;
+      parentSize = p.size;
+    }
+    if (!r.rect->InLine(parent, parentSize, *r.transform)) {
+      r.rect->SyncChanged(parent, parentSize);
+      if (engine.structureStamp() != index.structure) return false;
+    }
+    r.size = r.rect->SizeIn(parentSize);
+  }
+  return true;
+}
 
 }  // namespace engine

@@ -54,6 +54,7 @@ class LayoutElement : public Component {
 struct LayoutChild {
   RectTransform* rect = nullptr;
   glm::vec2 preferred{0.f};
+  glm::vec2 size{0.f};  // its size when the list was made
 };
 
 class LayoutGroup : public Component {
@@ -91,6 +92,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  private:
   glm::vec2 ChildSize(const LayoutChild& child) const;
   int mainAxis_;
+  std::vector<glm::vec2> sizes_;  // Arrange's own, kept between passes
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
@@ -130,7 +132,15 @@ class ContentSizeFitter : public Component {
   FitMode verticalFit = FitMode::Unconstrained;
 };
 
+class Canvas;
+struct CanvasTreeIndex;
+
 struct LayoutRebuilder {
+  // The frame's passes over a root canvas, on its tree index: the layout and then the
+  // sync of ForceRebuildLayoutImmediate, and the sync alone of SyncImmediate.
+  static void RebuildCanvas(Canvas& canvas);
+  static void SyncCanvas(Canvas& canvas);
+
   // Lays out the subtree under `rect` now, then brings its transforms in line.
   static void ForceRebuildLayoutImmediate(RectTransform& rect);
   static void ForceRebuildLayoutImmediate(const Ref<RectTransform>& rect);
@@ -138,6 +148,10 @@ struct LayoutRebuilder {
   static void SyncImmediate(RectTransform& rect);
   // The preferred size of an element, as a layout group reads it.
   static glm::vec2 PreferredSizeOf(GameObject& object);
+
+ private:
+  // The sync below the canvas on its index; false when the structure changed meanwhile.
+  static bool SyncIndexed(CanvasTreeIndex& index);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/log/debug_log.h"
@@ -17,15 +18,18 @@ bool Rect::Contains(glm::vec2 p) const {
 }
 
 RectTransform* RectTransform::ParentRect() const {
-  Transform* p = transform().parent();
-  if (!p) return nullptr;
-  return p->GetComponent<RectTransform>().Get();
+  const uint64_t stamp = Engine::Current().structureStamp();
+  if (parentAt_ != stamp) {
+    Transform* p = transform().parent();
+    parentRect_ = p ? p->gameObject().FindComponent<RectTransform>() : nullptr;
+    parentAt_ = stamp;
+  }
+  return parentRect_;
 }
 
 glm::vec2 RectTransform::size() const {
-  glm::vec2 parentSize(0.f);
-  if (RectTransform* parent = ParentRect()) parentSize = parent->size();
-  return sizeDelta + (anchorMax - anchorMin) * parentSize;
+  const RectTransform* parent = ParentRect();
+  return SizeIn(parent ? parent->size() : glm::vec2(0.f));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
@@ -55,15 +59,24 @@ void RectTransform::SetOffsetMax(glm::vec2 value) {
   anchoredPosition += offset * pivot;
 }
 
-glm::vec2 RectTransform::AnchorReference() const {
-  RectTransform* parent = ParentRect();
+glm::vec2 RectTransform::AnchorReferenceIn(const RectTransform* parent, glm::vec2 parentSize) const {
   if (!parent) return glm::vec2(0.f);
-  const Rect r = parent->rect();
+  const Rect r{-parent->pivot.x * parentSize.x, -parent->pivot.y * parentSize.y, parentSize.x, parentSize.y};
   const glm::vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
   return r.min() + anchor * r.size();
 }
 
 void RectTransform::SyncSelf() {
+  const RectTransform* parent = ParentRect();
+  SyncSelfIn(parent, parent ? parent->size() : glm::vec2(0.f));
+}
+
+void RectTransform::SyncSelfIn(const RectTransform* parent, glm::vec2 parentSize) {
+  // Nothing it depends on changed since it was last brought in line: nothing to do.
+  if (!InLine(parent, parentSize, transform())) SyncChanged(parent, parentSize);
+}
+
+void RectTransform::SyncChanged(const RectTransform* parent, glm::vec2 parentSize) {
   const bool finite = std::isfinite(anchoredPosition.x) && std::isfinite(anchoredPosition.y) &&
                       std::isfinite(sizeDelta.x) && std::isfinite(sizeDelta.y);
   if (!finite) {
@@ -75,39 +88,84 @@ void RectTransform::SyncSelf() {
   Transform& t = transform();
   const glm::vec3 local = t.localPosition();
   const glm::vec2 localXY(local);
-  const glm::vec2 ref = AnchorReference();
+  const glm::vec2 ref = AnchorReferenceIn(parent, parentSize);
   // Moved through its transform since the last pass: the rectangle follows.
-  if (synced_ && anchoredPosition == writtenAnchored_ && localXY != writtenLocal_) anchoredPosition = localXY - ref;
+  if (synced_.done && anchoredPosition == writtenAnchored_ && localXY != writtenLocal_)
+    anchoredPosition = localXY - ref;
   const glm::vec2 want = ref + anchoredPosition;
   if (want != localXY) t.SetLocalPosition({want.x, want.y, local.z});
   writtenLocal_ = want;
   writtenAnchored_ = anchoredPosition;
 
-  const glm::vec2 s = size();
-  const bool resized = synced_ && s != lastSize_;
+  const glm::vec2 s = SizeIn(parentSize);
+  const bool resized = synced_.done && s != lastSize_;
   lastSize_ = s;
-  synced_ = true;
+  synced_.done = true;
+  const Inputs seen = InputsNow(parent, parentSize, t);
+  std::memcpy(synced_.words, &seen, sizeof(seen));
   if (resized)
-    for (auto* listener : ui::HandlersOn<RectSizeListener>(gameObject()))
+    for (auto* listener : ui::HandlersOn<RectSizeListener>(gameObject())) {
+      ++listenerCalls_;
       Engine::Current().Guarded("OnRectTransformDimensionsChange",
                                 [&] { listener->OnRectTransformDimensionsChange(); });
+    }
 }
 
 void RectTransform::Sync() {
-  if (auto canvas = GetComponent<Canvas>()) canvas->ApplyScreen();
+  if (auto* canvas = gameObject().FindComponent<Canvas>()) canvas->ApplyScreen();
   SyncSelf();
 }
 
-void RectTransform::SyncParents() {
-  std::vector<RectTransform*> chain;
-  for (Transform* p = transform().parent(); p; p = p->parent())
-    if (auto r = p->GetComponent<RectTransform>()) chain.push_back(r.Get());
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+namespace {
+// Syncs the rectangles above, from the top down.
+void SyncFromTop(Transform* t) {
+  if (!t) return;
+  SyncFromTop(t->parent());
+  if (auto* r = t->gameObject().FindComponent<RectTransform>()) r->Sync();
 }
+}  // namespace
+
+void RectTransform::SyncParents() { SyncFromTop(transform().parent()); }
 
 void RectTransform::SyncChain() {
   SyncParents();
   Sync();
+}
+
+void RectTransform::SyncBelow(GameObject& top) {
+  const RectTransform* rect = top.FindComponent<RectTransform>();
+  bool canvasAbove = false;
+  for (const GameObject* o = &top; o && !canvasAbove; o = ui::ParentOf(*o)) canvasAbove = o->FindComponent<Canvas>();
+  SyncBelow(top, rect, rect ? rect->size() : glm::vec2(0.f), listenerCalls_, canvasAbove);
+}
+
+// `rect` is the object's rectangle (or none) and `rectSize` its size, worked out when
+// listenerCalls_ was `sizedAt`: a listener called since may have changed it. Below a
+// canvas no canvas is a root one, so none needs the screen applied.
+void RectTransform::SyncBelow(GameObject& object, const RectTransform* rect, glm::vec2 rectSize, uint64_t sizedAt,
+                              bool canvasAbove) {
+  Transform& t = object.transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    GameObject& child = t.GetChild(i).gameObject();
+    if (child.IsDestroyed()) continue;
+    bool canvasHere = canvasAbove;
+    RectTransform* childRect = child.FindComponent<RectTransform>();
+    if (childRect) {
+      if (sizedAt != listenerCalls_) {
+        rectSize = rect ? rect->size() : glm::vec2(0.f);
+        sizedAt = listenerCalls_;
+      }
+      if (!canvasAbove)
+        if (auto* canvas = child.FindComponent<Canvas>()) {
+          canvas->ApplyScreen();
+          canvasHere = true;
+        }
+      childRect->SyncSelfIn(rect, rectSize);
+      SyncBelow(child, childRect, childRect->SizeIn(rectSize), sizedAt, canvasHere);
+    } else {
+      SyncBelow(child, nullptr, glm::vec2(0.f), sizedAt, canvasAbove || child.FindComponent<Canvas>());
+    }
+  }
 }
 
 glm::vec3 RectTransform::position() {
@@ -122,7 +180,8 @@ void RectTransform::SetPosition(const glm::vec3& world) {
   const glm::vec3 local = p ? p->InverseTransformPoint(world) : world;
   // Take the current local position as written, so the change below reads as the rectangle's.
   SyncSelf();
-  anchoredPosition = glm::vec2(local) - AnchorReference();
+  const RectTransform* parentRect = ParentRect();
+  anchoredPosition = glm::vec2(local) - AnchorReferenceIn(parentRect, parentRect ? parentRect->size() : glm::vec2(0.f));
   const glm::vec3 now = t.localPosition();
   t.SetLocalPosition({now.x, now.y, local.z});
   SyncSelf();

@@ -12,6 +12,8 @@
 // position) moves the rectangle with it; when both changed since the last pass, the
 // rectangle wins.
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include <glm/glm.hpp>
 
@@ -54,6 +56,8 @@ class RectTransform : public Component {
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   // The rectangle's size as laid out in its parent's rectangle.
   glm::vec2 size() const;
+  // The same in a parent rectangle of the given size.
+  glm::vec2 SizeIn(glm::vec2 parentSize) const { return sizeDelta + (anchorMax - anchorMin) * parentSize; }
   // The rectangle in its own local space, relative to the pivot.
   Rect rect() const;
   // Corners relative to the anchors: lower-left and upper-right.
@@ -77,17 +81,76 @@ class RectTransform : public Component {
   void Sync();
   // The same for every rectangle above, from the top, then this one.
   void SyncChain();
+  // The same for every rectangle below the object (not its own), parents before children.
+  static void SyncBelow(GameObject& top);
+
+  // Kept for the layout rebuild: the preferred size it found in its pass number `pass`.
+  struct LayoutNote {
+    uint64_t pass = 0;
+    glm::vec2 preferred{0.f};
+  };
+  LayoutNote& layoutNote() { return layoutNote_; }
 
  private:
+  friend struct LayoutRebuilder;
   void SyncSelf();
+  // SyncSelf with the parent's rectangle known: `parent` (or none) of size `parentSize`.
+  void SyncSelfIn(const RectTransform* parent, glm::vec2 parentSize);
+  static void SyncBelow(GameObject& object, const RectTransform* rect, glm::vec2 rectSize, uint64_t sizedAt,
+                        bool canvasAbove);
   void SyncParents();
-  glm::vec2 AnchorReference() const;  // in the parent's local space
+  // The anchor point in the parent's local space.
+  glm::vec2 AnchorReferenceIn(const RectTransform* parent, glm::vec2 parentSize) const;
   RectTransform* ParentRect() const;
+  // ParentRect as found at this structure stamp (none: not yet).
+  mutable uint64_t parentAt_ = UINT64_MAX;
+  mutable RectTransform* parentRect_ = nullptr;
 
-  bool synced_ = false;
+  // Counts the size listeners called, which may change any rectangle.
+  inline static uint64_t listenerCalls_ = 0;
+
+  // The values a sync reads, compared bit for bit with what the last sync saw.
+  struct Inputs {
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentSize, parentPivot;
+    const RectTransform* parent;
+    uint64_t transformStamp;
+  };
+  static constexpr size_t kInputWords = 9;
+  static_assert(sizeof(Inputs) == kInputWords * sizeof(uint64_t), "no padding");
+  Inputs InputsNow(const RectTransform* parent, glm::vec2 parentSize, const Transform& t) const {
+    return {anchorMin,  anchorMax, pivot,  anchoredPosition,       sizeDelta,
+            parentSize, parent ? parent->pivot : glm::vec2(0.f), parent, t.stamp()};
+  }
+  static uint64_t Word(glm::vec2 v) {
+    uint64_t w;
+    std::memcpy(&w, &v, sizeof(w));
+    return w;
+  }
+  // What the last sync saw; while all of it holds, a sync has nothing to do.
+  struct Synced {
+    bool done = false;
+    uint64_t words[kInputWords] = {};  // the Inputs
+  };
+  // Bit for bit: a value that only compares equal (-0 and 0) counts as changed, which costs
+  // a sync that changes nothing.
+  // `t` is its transform.
+  bool InLine(const RectTransform* parent, glm::vec2 parentSize, const Transform& t) const {
+    if (!synced_.done) return false;
+    const uint64_t* was = synced_.words;  // in the order of Inputs
+    const uint64_t differ = (Word(anchorMin) ^ was[0]) | (Word(anchorMax) ^ was[1]) | (Word(pivot) ^ was[2]) |
+                            (Word(anchoredPosition) ^ was[3]) | (Word(sizeDelta) ^ was[4]) |
+                            (Word(parentSize) ^ was[5]) | (Word(parent ? parent->pivot : glm::vec2(0.f)) ^ was[6]) |
+                            (reinterpret_cast<uintptr_t>(parent) ^ was[7]) | (t.stamp() ^ was[8]);
+    return differ == 0;
+  }
+  // SyncSelfIn once InLine said no.
+  void SyncChanged(const RectTransform* parent, glm::vec2 parentSize);
+
+  Synced synced_;
   glm::vec2 writtenLocal_{0.f};
   glm::vec2 writtenAnchored_{0.f};
   glm::vec2 lastSize_{0.f};
+  LayoutNote layoutNote_;
 };
 
 }  // namespace engine

@@ -87,20 +87,31 @@ void UiInput::OnFrameStart() {
   for (const auto& e : batch) Deliver(e);
 }
 
+template <class Fn>
+void UiInput::ForEachRootCanvas(Fn&& fn) {
+  // Over a copy, as a pass may add or remove canvases; the copy keeps its buffer.
+  std::vector<Ref<Canvas>> own;
+  std::vector<Ref<Canvas>>& list = passCanvasesInUse_ ? own : passCanvases_;
+  const bool borrowed = !passCanvasesInUse_;
+  passCanvasesInUse_ = true;
+  list.assign(canvases_.begin(), canvases_.end());
+  for (auto& ref : list)
+    if (Canvas* canvas = ref.Get(); canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) fn(*canvas);
+  list.clear();
+  if (borrowed) passCanvasesInUse_ = false;
+}
+
 void UiInput::OnTweens() {
-  for (auto& canvas : std::vector<Ref<Canvas>>(canvases_))
-    if (canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
-      if (auto rect = canvas->GetComponent<RectTransform>()) LayoutRebuilder::SyncImmediate(*rect);
+  ForEachRootCanvas([](Canvas& canvas) { LayoutRebuilder::SyncCanvas(canvas); });
 }
 
 void UiInput::OnEndOfFrame() { UpdateCanvases(); }
 
 void UiInput::UpdateCanvases() {
-  for (auto& canvas : std::vector<Ref<Canvas>>(canvases_)) {
-    if (!canvas || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
-    canvas->ApplyScreen();
-    if (auto rect = canvas->GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
-  }
+  ForEachRootCanvas([](Canvas& canvas) {
+    canvas.ApplyScreen();
+    LayoutRebuilder::RebuildCanvas(canvas);
+  });
 }
 
 void UiInput::Deliver(const Event& e) {

@@ -109,6 +109,9 @@ class UiInput : public EngineModule {
   Ref<GameObject> Up(glm::vec2 point, int id);
   void Tap(const std::string& request, glm::vec2 point);
   void Record(TapRecord record);
+  // Calls fn(Canvas&) for each active, enabled root canvas registered when the call began.
+  template <class Fn>
+  void ForEachRootCanvas(Fn&& fn);
 
   glm::vec2 screenSize_{1080.f, 1920.f};
   std::deque<std::vector<Event>> batches_;
@@ -118,6 +121,8 @@ class UiInput : public EngineModule {
   std::deque<TapRecord> taps_;
   Ref<InputField> focused_;
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Ref<Canvas>> passCanvases_;
+  bool passCanvasesInUse_ = false;
 };
 
 // Shorthands for the current engine's input.

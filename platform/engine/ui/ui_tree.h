@@ -23,17 +23,28 @@ Ref<GameObject> FindByPath(const std::string& path);
 template <class H>
 std::vector<H*> HandlersOn(GameObject& object) {
   std::vector<H*> out;
-  for (auto& c : object.GetComponents<Component>())
-    if (c->isActiveAndEnabled())
-      if (auto* h = dynamic_cast<H*>(c.Get())) out.push_back(h);
+  object.ForEachComponent<Component>([&](Component& c) {
+    if (c.isActiveAndEnabled())
+      if (H* h = ComponentAs<H>(&c)) out.push_back(h);
+  });
   return out;
+}
+
+// Whether the object has an active, enabled component of role H.
+template <class H>
+bool HasHandler(const GameObject& object) {
+  bool found = false;
+  object.ForEachComponent<Component>([&](Component& c) {
+    if (!found && c.isActiveAndEnabled() && ComponentAs<H>(&c)) found = true;
+  });
+  return found;
 }
 
 // The first object from `start` upwards with a component of role H.
 template <class H>
 GameObject* FindUpwards(GameObject* start) {
   for (GameObject* o = start; o; o = ParentOf(*o))
-    if (!HandlersOn<H>(*o).empty()) return o;
+    if (HasHandler<H>(*o)) return o;
   return nullptr;
 }
 

@@ -2,39 +2,30 @@
 
 namespace engine::tween {
 namespace {
-template <class C, class V>
-TweenRef Through(C& component, std::function<V(C&)> get, std::function<void(C&, V)> set, V end, float duration) {
-  Ref<C> ref = component.template Self<C>();
-  auto t = To(
-      &component, [ref, get] { return get(*ref); }, [ref, set](V v) { set(*ref, v); }, end, duration);
-  if (Tween* raw = t.get()) raw->targetAlive = [ref] { return ref.Alive(); };
-  return t;
-}
+glm::vec2 SizeOf(RectTransform& r, int) { return r.sizeDelta; }
+void SetSize(RectTransform& r, int, glm::vec2 v) { r.sizeDelta = v; }
+glm::vec2 AnchoredOf(RectTransform& r, int) { return r.anchoredPosition; }
+void SetAnchored(RectTransform& r, int, glm::vec2 v) { r.anchoredPosition = v; }
+float AnchoredAxisOf(RectTransform& r, int axis) { return r.anchoredPosition[axis]; }
+void SetAnchoredAxis(RectTransform& r, int axis, float v) { r.anchoredPosition[axis] = v; }
+float FillOf(Image& i, int) { return i.fillAmount(); }
+void SetFill(Image& i, int, float v) { i.SetFillAmount(v); }
 }  // namespace
 
 TweenRef SizeDelta(RectTransform& rect, glm::vec2 end, float duration) {
-  return Through<RectTransform, glm::vec2>(
-      rect, [](RectTransform& r) { return r.sizeDelta; }, [](RectTransform& r, glm::vec2 v) { r.sizeDelta = v; },
-      end, duration);
+  return Field<RectTransform, glm::vec2>(rect, SizeOf, SetSize, 0, end, duration);
 }
 TweenRef AnchorPos(RectTransform& rect, glm::vec2 end, float duration) {
-  return Through<RectTransform, glm::vec2>(
-      rect, [](RectTransform& r) { return r.anchoredPosition; },
-      [](RectTransform& r, glm::vec2 v) { r.anchoredPosition = v; }, end, duration);
+  return Field<RectTransform, glm::vec2>(rect, AnchoredOf, SetAnchored, 0, end, duration);
 }
 TweenRef AnchorPosX(RectTransform& rect, float end, float duration) {
-  return Through<RectTransform, float>(
-      rect, [](RectTransform& r) { return r.anchoredPosition.x; },
-      [](RectTransform& r, float v) { r.anchoredPosition.x = v; }, end, duration);
+  return Field<RectTransform, float>(rect, AnchoredAxisOf, SetAnchoredAxis, 0, end, duration);
 }
 TweenRef AnchorPosY(RectTransform& rect, float end, float duration) {
-  return Through<RectTransform, float>(
-      rect, [](RectTransform& r) { return r.anchoredPosition.y; },
-      [](RectTransform& r, float v) { r.anchoredPosition.y = v; }, end, duration);
+  return Field<RectTransform, float>(rect, AnchoredAxisOf, SetAnchoredAxis, 1, end, duration);
 }
 TweenRef Fill(Image& image, float end, float duration) {
-  return Through<Image, float>(
-      image, [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); }, end, duration);
+  return Field<Image, float>(image, FillOf, SetFill, 0, end, duration);
 }
 
 }  // namespace engine::tween

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/platform/engine/core/engine_test_support.h"
 
@@ -219,6 +220,23 @@ TEST_F(RoutineTest, StopByHandleAndStopAll) {
   EXPECT_EQ(c, 7);  // another component's routine runs on
   host->StopCoroutine(ha);  // stopping twice is harmless
   host->StopCoroutine(RoutineHandle());
+}
+
+TEST_F(RoutineTest, HandlesOfEndedRoutinesNeverReachTheRoutinesStartedAfter) {
+  RoutineHandle ended = host->StartCoroutine(host->Frames("first", 1));
+  engine.RunFrames(2);
+  EXPECT_FALSE(ended.IsRunning());
+  // Frames and records of ended routines are used again by the ones started now.
+  int ticks = 0;
+  std::vector<RoutineHandle> running;
+  for (int i = 0; i < 5; ++i) running.push_back(host->StartCoroutine(host->Forever(&ticks)));
+  host->StartCoroutine(host->Frames("second", 2));
+  host->StopCoroutine(ended);
+  EXPECT_FALSE(ended.IsRunning());
+  engine.RunFrames(3);
+  EXPECT_EQ(ticks, 20);
+  for (auto& h : running) EXPECT_TRUE(h.IsRunning());
+  EXPECT_EQ(std::count(host->steps.begin(), host->steps.end(), "second"), 1);
 }
 
 TEST_F(RoutineTest, DeactivationAndDestructionStopRoutinesButDisablingDoesNot) {

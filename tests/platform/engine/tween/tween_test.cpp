@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -335,6 +336,29 @@ TEST_F(TweenTest, ThrowingCallbackIsLoggedAndOthersRun) {
   Run(0.5);
   EXPECT_TRUE(second);
   EXPECT_TRUE(LoggedError("tween broke"));
+}
+
+TEST_F(TweenTest, EndedTweensAreReusedOnlyOnceNobodyHoldsThem) {
+  // A handle kept past the end still names its own tween, not a new one made after.
+  TweenRef kept = ValueTween(1, 0.05f);
+  Run(0.2);
+  EXPECT_FALSE(kept.IsActive());
+  int made = 0, completed = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 20; ++i) {
+      ++made;
+      // Big captures too: they are kept by the tween however large.
+      const std::array<double, 16> payload{};
+      tween::To(
+          &value, [this] { return value; }, [this](float v) { value = v; }, 2.f, 0.05f)
+          .OnComplete([&completed, payload] { completed += payload[0] == 0.0 ? 1 : 0; });
+    }
+    kept.Kill();  // does nothing to the others
+    Run(0.2);
+  }
+  EXPECT_EQ(completed, made);
+  EXPECT_EQ(engine.tweens().count(), 0u);
+  EXPECT_FALSE(kept.IsActive());
 }
 
 TEST(PathPointTest, HandlesDegeneratePaths) {
