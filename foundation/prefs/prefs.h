@@ -34,6 +34,7 @@ struct Prefs {
     static constexpr int SAVE_BONUS_MAP = 0;
     static constexpr int SAVE_PLAYER_COUNTRY = 26;
     static constexpr const char* SAVE_PLAYER_COUNTRY_STRING = "";
+    static constexpr int SAVE_PLAYER_COUNTRY_CHOSEN = 0;
     static constexpr int SAVE_LANGUAGE = -1;
     static constexpr int SAVE_GIFT_PERCENT = 0;
     static constexpr int SAVE_GIFT_ID = 0;
@@ -85,6 +86,8 @@ struct Prefs {
   static void SAVE_BONUS_MAP(bool value);
   static bool ISFIRSTTIME();
   static void ISFIRSTTIME(bool value);
+  static bool SAVE_PLAYER_COUNTRY_CHOSEN();
+  static void SAVE_PLAYER_COUNTRY_CHOSEN(bool value);
 
   // Strings.
   static std::string SAVE_PLAYER_NAME();

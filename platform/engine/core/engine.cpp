@@ -99,6 +99,7 @@ void Engine::Frame() {
   ForEachModule("tweens", [&](EngineModule& m) { m.OnTweens(); });
   ForEachModule("animators", [&](EngineModule& m) { m.OnAnimators(); });
   ForEachLive([](Component& c) { c.LateUpdate(); }, true);
+  ForEachModule("late update", [&](EngineModule& m) { m.OnLateUpdate(); });
   routines_->RunEndOfFrame();
   ForEachModule("end of frame", [&](EngineModule& m) { m.OnEndOfFrame(); });
   prefs_->Save();

@@ -33,6 +33,7 @@ class EngineModule {
   virtual void OnFixedStep() {}  // after every FixedUpdate pass: contacts
   virtual void OnTweens() {}
   virtual void OnAnimators() {}
+  virtual void OnLateUpdate() {}  // after every LateUpdate: the camera
   virtual void OnEndOfFrame() {}
   virtual void OnObjectDestroyed(GameObject& /*object*/) {}
 };
