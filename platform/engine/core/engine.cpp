@@ -108,6 +108,7 @@ void Engine::Frame() {
   DestroyQueued();  // what a scene activation's callbacks removed
   CompactRegistry();
   inFrame_ = false;
+  freedInFrame_.clear();
 }
 
 void Engine::RunFrames(int count) {
@@ -392,13 +393,14 @@ void Engine::FreeObject(GameObject& object) {
     for (auto& c : o->components_) Unregister(*c);
 }
 
-void Engine::UnloadScene(int scene) {
+void Engine::UnloadScene(int scene, bool freeQueued) {
   std::vector<std::shared_ptr<GameObject>> doomed;
   for (auto& root : roots_)
     if (root->scene_ == scene) doomed.push_back(root);
   for (auto& root : doomed)
     if (!root->IsDestroyed()) FreeObject(*root);
-  DestroyQueued();
+  if (freeQueued) DestroyQueued();
+  if (inFrame_) freedInFrame_.insert(freedInFrame_.end(), doomed.begin(), doomed.end());
 }
 
 // ---- application ----

@@ -161,8 +161,10 @@ class Engine {
   void DestroyQueued();
   void FreeObject(GameObject& object);
   void CompactRegistry();
-  // Destroys every object of a scene now (scene replacement); returns nothing.
-  void UnloadScene(int scene);
+  // Destroys every object of a scene now (scene replacement), then, with freeQueued, what
+  // waits for destruction. Inside a frame the freed objects' memory is kept until the
+  // frame ends, so code of theirs still on its way out of a call stays valid.
+  void UnloadScene(int scene, bool freeQueued = true);
   void SetActiveScene(int scene) { activeScene_ = scene; }
 
   EngineOptions options_;
@@ -185,6 +187,7 @@ class Engine {
   std::vector<std::weak_ptr<Component>> startQueue_;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;
   std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
+  std::vector<std::shared_ptr<GameObject>> freedInFrame_;
 
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;
