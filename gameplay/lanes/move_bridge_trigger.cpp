@@ -79,14 +79,18 @@ void MoveBridgeTrigger::OnTriggerPlayerStay() {
     racer::Call(link.SetMoveType, p, slideType);
 }
 
-void MoveBridgeTrigger::OnTriggerPlayerExit() {
+void MoveBridgeTrigger::OnTriggerPlayerExit() { Leave(&Visitor::body); }
+
+// His body or his ball left: the posture goes back to Normal, and with the body he is off
+// the floor.
+void MoveBridgeTrigger::Leave(engine::Ref<engine::Collider> Visitor::*part) {
   if (!player) return;
   Visitor& v = Current();
   v.colided = false;
   v.changeMoveType = false;
-  v.body = nullptr;
+  v.*part = nullptr;
   auto& link = RacerLink::Get();
-  racer::Call(link.SetMoveOnBridge, *player, false);
+  if (part == &Visitor::body) racer::Call(link.SetMoveOnBridge, *player, false);
   racer::Call(link.SetMoveType, *player, MoveType::Normal);
   Forget(v);
 }
@@ -111,12 +115,4 @@ void MoveBridgeTrigger::OnTriggerSnowballStay() {
   if (v.changeMoveType) racer::Call(link.UpdateMoveType, *player);
 }
 
-void MoveBridgeTrigger::OnTriggerSnowballExit() {
-  if (!player) return;
-  Visitor& v = Current();
-  v.colided = false;
-  v.changeMoveType = false;
-  v.ballCollider = nullptr;
-  racer::Call(RacerLink::Get().SetMoveType, *player, MoveType::Normal);
-  Forget(v);
-}
+void MoveBridgeTrigger::OnTriggerSnowballExit() { Leave(&Visitor::ballCollider); }

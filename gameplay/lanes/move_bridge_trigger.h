@@ -37,6 +37,7 @@ class MoveBridgeTrigger : public BridgeTrigger {
  private:
   Visitor* Find(const Player& racer);
   Visitor& Current();  // the record of `player`, made on his first contact
+  void Leave(engine::Ref<engine::Collider> Visitor::*part);
   void Forget(const Visitor& visitor);
   std::vector<Visitor> visitors_;
 };

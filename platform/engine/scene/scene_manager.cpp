@@ -59,12 +59,16 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 
 void SceneManager::Build(const std::string& name, LoadSceneMode mode, bool freeQueued) {
   auto& engine = Engine::Current();
+  const int active = engine.activeScene();
   if (mode == LoadSceneMode::Single) {
+    // The active scene goes too when no load made it (objects made before any scene).
+    const bool listed =
+        std::any_of(loaded_.begin(), loaded_.end(), [active](const LoadedScene& s) { return s.id == active; });
+    if (!listed) engine.UnloadScene(active, freeQueued);
     for (const auto& scene : loaded_) engine.UnloadScene(scene.id, freeQueued);
     loaded_.clear();
   }
   const int id = nextScene_++;
-  const int active = engine.activeScene();
   engine.SetActiveScene(id);  // the scene's own objects go into it
   {
     Engine::BuildScope scope;
