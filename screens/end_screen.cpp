@@ -48,7 +48,8 @@ void EndScreen::Pay(int coins, const Ref<engine::Button>& from) {
   paid_ = true;
   SetButtonsInteractable(false);
   Ref<EndScreen> self = Self<EndScreen>();
-  UIManager::Instance()->DOFlyMoney(screens::ScreenPointOf(from), coins, false, [self] {
+  UIManager::Instance()->DOFlyMoney(screens::ScreenPointOf(from), coins, false, [self, credited = OnCredited()] {
+    if (credited) credited();
     if (!self) return;
     PlaySound(StringConst::SOUND_COLLECT_COIN);
     if (self->isActiveAndEnabled()) self->StartCoroutine(self->IELoadNextScene());

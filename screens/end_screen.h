@@ -2,6 +2,8 @@
 // What the win and lose screens share: a plain reward on the continue button, a larger
 // one after a rewarded ad, and one payout that flies the coins to the counter and
 // reloads the race scene 1 s after they are credited.
+#include <functional>
+
 #include "platform/engine/routine/routine.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/selectable.h"
@@ -28,6 +30,8 @@ class EndScreen : public BasePanel {
   // Pays `coins` from the button once: a second tap or a late reward pays nothing.
   void Pay(int coins, const engine::Ref<engine::Button>& from);
   void SetButtonsInteractable(bool value);
+  // Runs together with the credit, in the same frame, even when the screen is gone by then.
+  virtual std::function<void()> OnCredited() { return {}; }
 
  private:
   engine::Routine IELoadNextScene();

@@ -2,6 +2,7 @@
 
 #include "foundation/constants/string_const.h"
 #include "foundation/prefs/prefs.h"
+#include "foundation/prefs/saturating.h"
 #include "platform/engine/log/debug_log.h"
 #include "screens/screen_services.h"
 
@@ -32,6 +33,6 @@ void LoseUI::SetCoinAdd(int coin) {
 }
 
 void LoseUI::SetCoinAddByAds(int exp) {
-  rewardAds = exp * money;
+  rewardAds = saturating::Mul(exp, money);
   if (coinAddByAdsText) coinAddByAdsText->text = std::to_string(rewardAds);
 }

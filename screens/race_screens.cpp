@@ -1,6 +1,7 @@
 #include "screens/race_screens.h"
 
 #include "foundation/localization/update_localize_font.h"
+#include "foundation/prefs/prefs.h"
 #include "foundation/pool/item_pool_manager.h"
 #include "platform/engine/core/layers.h"
 #include "platform/engine/log/debug_log.h"
@@ -134,7 +135,7 @@ Ref<StartUI> BuildHome(Transform& canvas, const std::vector<std::string>& flags)
   Picture(*field, "name_field", true);
   home->inputPlayerName = field->AddComponent<engine::InputField>();
   home->inputPlayerName->textComponent = Label("Text", field->transform(), "", kCentre, {0.f, 0.f}, {480.f, 90.f});
-  home->inputPlayerName->characterLimit = 16;
+  home->inputPlayerName->characterLimit = static_cast<int>(Prefs::kPlayerNameLimit);
   Ref<StartUI> self = home;
   home->inputPlayerName->onEndEdit.AddListener([self](const std::string&) {
     if (self) self->SetPlayerNameToPlayerPref();

@@ -7,6 +7,7 @@
 #include "foundation/constants/string_const.h"
 #include "foundation/events/observer.h"
 #include "foundation/prefs/prefs.h"
+#include "foundation/prefs/saturating.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/tween/tween.h"
 #include "platform/engine/ui/camera.h"
@@ -174,7 +175,7 @@ void UIManager::OnMoneyChange(std::any) {
     if (error != std::errc() || end != text.data() + text.size()) shown = stored;
     if (stored < shown) {
       if (auto label = GetPlusAnim()) {
-        label->SetCount(stored - shown);
+        label->SetCount(saturating::Sub(stored, shown));
         label->SetSprite("");
         label->SetParent(moneyText->transform());
         label->PlayAnim(kCounterLabelHeight);
@@ -214,7 +215,7 @@ void UIManager::DOFlyMoney(glm::vec3 startPos, int moneyCount, bool in3DSpace, s
       end = moneyTf->position();
   }
   auto arrival = [moneyCount, callback = std::move(callback)] {
-    Prefs::SAVE_MONEY(Prefs::SAVE_MONEY() + moneyCount);
+    Prefs::AddMoney(moneyCount);
     Debug::Log("Coins: +" + std::to_string(moneyCount) + " credited, " + std::to_string(Prefs::SAVE_MONEY()) +
                " in all");
     if (callback) callback();

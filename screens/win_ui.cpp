@@ -4,6 +4,7 @@
 
 #include "foundation/constants/string_const.h"
 #include "foundation/prefs/prefs.h"
+#include "foundation/prefs/saturating.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/tween/tween.h"
 #include "screens/screen_services.h"
@@ -20,7 +21,10 @@ void WinUI::Start() {
   BasePanel::Start();
   const int won = Prefs::SAVE_LEVEL();
   if (won >= 5 && won % 5 == 0) Prefs::SAVE_BONUS_MAP(true);
-  if (!FromBonus) Prefs::SAVE_LEVEL(Prefs::SAVE_LEVEL() + 1);
+  if (!FromBonus) Prefs::AdvanceLevel();
+  // Written in the same frame as the level, so a game ended before the coins arrive pays
+  // them at its next start.
+  Prefs::SAVE_OWED_REWARD(money);
   engine::Debug::Log(FromBonus ? "Win: bonus level done, level stays " + std::to_string(Prefs::SAVE_LEVEL())
                                : "Win: level " + std::to_string(won) + " won, next level " +
                                      std::to_string(Prefs::SAVE_LEVEL()));
@@ -28,9 +32,13 @@ void WinUI::Start() {
   TurnArrow();
 }
 
+std::function<void()> WinUI::OnCredited() {
+  return [] { Prefs::SAVE_OWED_REWARD(0); };
+}
+
 void WinUI::SetMultiple(int multiple) {
   multipleTime = multiple;
-  SetCoin(multiple * baseReward);
+  SetCoin(saturating::Mul(multiple, baseReward));
 }
 
 void WinUI::SetCoin(int coin) {
@@ -39,7 +47,7 @@ void WinUI::SetCoin(int coin) {
 }
 
 void WinUI::SetCoinAddByAds(int exp) {
-  rewardAds = exp * money;
+  rewardAds = saturating::Mul(exp, money);
   if (coinAddByAdsText) coinAddByAdsText->text = std::to_string(rewardAds);
   if (getText) getText->text = "X" + std::to_string(exp);
 }

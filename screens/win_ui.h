@@ -39,6 +39,10 @@ class WinUI : public EndScreen {
   void OnContinueButtonClick() override;
   void OnAdsButtonClick() override;
 
+ protected:
+  // Clears the owed reward with the credit.
+  std::function<void()> OnCredited() override;
+
  private:
   void BandStep();
 };

@@ -1,7 +1,10 @@
 #include "app/game/play.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <iostream>
 #include <fstream>
 #include <iomanip>
 #include <memory>
@@ -78,32 +81,52 @@ void FollowAds(sdk::AdsSdk& ads, std::ostream& out, engine::Engine& engine) {
 
 }  // namespace
 
-int RunPlay(const PlayOptions& options, std::ostream& out) {
+int RunPlay(const PlayOptions& options, std::ostream& out) { return RunPlay(options, out, std::cerr); }
+
+int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
   const std::string prefsPath = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
 
+  // Only a regular file of our own is ever replaced; a place that cannot take one ends the
+  // run before anything is written.
+  if (const std::string why = engine::JsonFilePrefsStorage::CheckWritable(prefsPath); !why.empty()) {
+    err << "frostroll: cannot keep preferences at " << prefsPath << ": " << why << "\n";
+    return 2;
+  }
+
   std::ofstream eventsFile;
   std::ostream* events = nullptr;
+  bool eventsFailed = false;
   if (options.eventsPath == "-") {
     events = &out;
   } else if (!options.eventsPath.empty()) {
     eventsFile.open(options.eventsPath, std::ios::out | std::ios::trunc);
     if (!eventsFile) {
-      out << "frostroll: cannot write events to " << options.eventsPath << "\n";
-      return 1;
+      err << "frostroll: cannot write events to " << options.eventsPath << ": " << std::strerror(errno) << "\n";
+      return 2;
     }
     events = &eventsFile;
   }
+  // A write that fails (a full disk) is told once; the run goes on and ends with code 1.
+  auto eventsBroken = [&] {
+    if (eventsFailed || !events || *events) return;
+    eventsFailed = true;
+    err << "frostroll: events could not be written to "
+        << (options.eventsPath == "-" ? std::string("standard output") : options.eventsPath) << "\n";
+  };
 
   engine::EngineOptions eo;
   eo.seed = seed;
-  eo.prefsStorage = std::make_shared<engine::JsonFilePrefsStorage>(prefsPath);
+  auto prefsFile = std::make_shared<engine::JsonFilePrefsStorage>(prefsPath);
+  eo.prefsStorage = prefsFile;
   eo.startUnixSeconds = options.startTime ? *options.startTime : static_cast<int64_t>(std::time(nullptr));
   engine::Engine engine(eo);
   engine.app().systemLanguage = engine::SystemLanguageFromEnvironment();
 
+  if (!options.quiet) out << "Frostroll: seed " << seed << ", preferences " << prefsPath << "\n";
+  // What reading the file set aside or dropped, in one line, also when quiet.
+  if (!prefsFile->loadNotice().empty()) out << prefsFile->loadNotice() << "\n";
   if (!options.quiet) {
-    out << "Frostroll: seed " << seed << ", preferences " << prefsPath << "\n";
     engine.log().SetSink([&out, &engine](const engine::LogEntry& e) {
       const char* kind = e.level == engine::LogLevel::Warning ? "warning: "
                          : e.level == engine::LogLevel::Error ? "error: "
@@ -117,7 +140,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
   double lastFinish = -1;
   int loadsAtFinish = 0;
   sdk::AnalyticsSdk::Get().SetSink([&](const sdk::AnalyticsEvent& e) {
-    if (events) *events << EventJson(e).dump() << "\n";
+    if (events && !eventsFailed) {
+      *events << EventJson(e).dump() << "\n";
+      eventsBroken();
+    }
     if (StartsWith(e.name, "GAME_WIN_LEVEL_")) ++won;
     if (StartsWith(e.name, "GAME_LOSE_LEVEL_")) ++lost;
     if (StartsWith(e.name, "GAME_WIN_LEVEL_") || StartsWith(e.name, "GAME_LOSE_LEVEL_")) {
@@ -156,12 +182,26 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     }
   }
   engine.Quit();
+  if (events && !eventsFailed) {
+    events->flush();
+    eventsBroken();
+  }
+  if (eventsFile.is_open()) {
+    eventsFile.close();
+    if (eventsFile.fail() && !eventsFailed) {
+      eventsFailed = true;
+      err << "frostroll: events could not be written to " << options.eventsPath << "\n";
+    }
+  }
+  const bool stored = !engine.prefs().dirty();
+  if (!stored) err << "frostroll: the progress could not be stored in " << prefsPath << "\n";
 
   const int played = won + lost + bonus;
   if (bonus > 0) out << "Bonus levels played: " << bonus << "\n";
   out << "Summary: levels played " << played << ", won " << won + bonus << ", lost " << lost << ", coins "
-      << Prefs::SAVE_MONEY() << ", stored level " << Prefs::SAVE_LEVEL() << "\n";
-  return 0;
+      << Prefs::SAVE_MONEY() << ", stored level " << Prefs::SAVE_LEVEL() << (stored ? "" : ", progress not stored")
+      << "\n";
+  return stored && !eventsFailed ? 0 : 1;
 }
 
 }  // namespace game

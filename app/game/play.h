@@ -34,7 +34,10 @@ ParseResult ParsePlayArguments(const std::vector<std::string>& args);
 std::string PlayUsage();
 std::string DefaultPrefsPath();
 
-// Plays; returns the process exit code.
-int RunPlay(const PlayOptions& options, std::ostream& out);
+// Plays; returns the process exit code: 2 when the preferences or events file cannot be
+// used at all (told on `err` before anything is written), 1 when the progress or the
+// events could not be written during the run.
+int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
+int RunPlay(const PlayOptions& options, std::ostream& out);  // errors to standard error
 
 }  // namespace game

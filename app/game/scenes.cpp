@@ -1,5 +1,7 @@
 #include "app/game/scenes.h"
 
+#include <algorithm>
+
 #include "app/game/racer_scene.h"
 #include "foundation/localization/localize_manager.h"
 #include "foundation/localization/update_localize_font.h"
@@ -10,6 +12,7 @@
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/loading.h"
 #include "gameplay/map/map.h"
+#include "gameplay/map/map_data.h"
 #include "platform/engine/content/content_path.h"
 #include "platform/engine/core/layers.h"
 #include "platform/engine/core/engine.h"
@@ -95,15 +98,6 @@ void BuildStartup() {
   overlay->SetActive(false);
 }
 
-std::vector<std::string> LevelStrings() {
-  std::vector<std::string> out;
-  auto levels = engine::LoadContentJson("levels/levels.json");
-  if (levels && levels->is_object() && (*levels)["levels"].is_array())
-    for (const auto& l : (*levels)["levels"])
-      if (l.is_string()) out.push_back(l.get<std::string>());
-  if (out.empty()) engine::Debug::LogError("content/levels/levels.json holds no level strings");
-  return out;
-}
 
 void BuildGame() {
   auto analytics = Make("FirebaseLog");
@@ -158,6 +152,44 @@ void BuildGame() {
 }
 
 }  // namespace
+
+std::vector<std::string> LevelStrings() {
+  const std::string file = "content/levels/levels.json";
+  std::vector<std::string> out;
+  auto levels = engine::LoadContentJson("levels/levels.json");
+  const nlohmann::json* list = nullptr;
+  if (levels && levels->is_object() && levels->contains("levels")) list = &(*levels)["levels"];
+  if (levels && (!list || !list->is_array())) {
+    engine::Debug::LogError(file + ": field \"levels\" should be a list of level strings");
+    list = nullptr;
+  }
+  if (list) {
+    if (list->size() > kMaxLevelStrings)
+      engine::Debug::LogError(file + ": field \"levels\" holds " + std::to_string(list->size()) +
+                              " level strings; the first " + std::to_string(kMaxLevelStrings) + " are read");
+    for (size_t i = 0; i < list->size() && i < kMaxLevelStrings; ++i) {
+      const auto& l = (*list)[i];
+      // A level keeps its place in the list: a bad entry is a level without blocks.
+      if (!l.is_string()) {
+        engine::Debug::LogError(file + ": field levels[" + std::to_string(i) +
+                                "] should be a string of block IDs; the level builds the plain track");
+        out.emplace_back();
+        continue;
+      }
+      std::string ids = l.get<std::string>();
+      const size_t entries = static_cast<size_t>(std::count(ids.begin(), ids.end(), ' ')) + 1;
+      if (entries > kMaxBlocksPerLevel) {
+        engine::Debug::LogError(file + ": field levels[" + std::to_string(i) + "] has " + std::to_string(entries) +
+                                " block IDs, more than the " + std::to_string(kMaxBlocksPerLevel) +
+                                " a level may hold; refused, the level builds the plain track");
+        ids.clear();
+      }
+      out.push_back(std::move(ids));
+    }
+  }
+  if (out.empty()) engine::Debug::LogError(file + " holds no level strings");
+  return out;
+}
 
 void RegisterScenes() {
   auto& scenes = engine::Engine::Current().scenes();

@@ -44,6 +44,9 @@ struct StringConst {
   static constexpr const char* ISFIRSTTIME = "Is.First.Time";
   static constexpr const char* SAVE_NEW_ITEM_ = "Save.New.Item.";
   static constexpr const char* SAVE_TUT_ITEM_ = "Save.Tut.Item.";
+  // Coins of a win not yet credited, stored with the level advance so that a game ended
+  // before the credit pays them at the next start.
+  static constexpr const char* SAVE_OWED_REWARD = "Owed.Reward";
 
   // Sound clip names. For arrays the caller picks one entry per play.
   static constexpr const char* SOUND_CLICK = "ui_tap";

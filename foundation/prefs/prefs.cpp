@@ -6,6 +6,7 @@
 #include "foundation/constants/string_const.h"
 #include "foundation/events/observer.h"
 #include "foundation/prefs/date_time_text.h"
+#include "foundation/prefs/saturating.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/prefs/player_prefs.h"
 
@@ -30,7 +31,6 @@ std::string ItemKey(const char* prefix, int id) { return StringConst::Suffixed(p
 
 FROSTROLL_PREFS_INT(SAVE_FREE_SPIN)
 FROSTROLL_PREFS_INT(SAVE_TIME_SPIN)
-FROSTROLL_PREFS_INT(SAVE_LEVEL)
 FROSTROLL_PREFS_INT(SAVE_LEVEL_FB)
 FROSTROLL_PREFS_INT(HAVE_NEW_SKIN)
 FROSTROLL_PREFS_INT(SAVE_BOMB)
@@ -42,6 +42,7 @@ FROSTROLL_PREFS_INT(SAVE_LANGUAGE)
 FROSTROLL_PREFS_INT(SAVE_GIFT_PERCENT)
 FROSTROLL_PREFS_INT(SAVE_GIFT_ID)
 FROSTROLL_PREFS_INT(SAVE_DAILY)
+FROSTROLL_PREFS_INT(SAVE_OWED_REWARD)
 
 #undef FROSTROLL_PREFS_INT
 
@@ -50,6 +51,30 @@ int Prefs::SAVE_MONEY() { return GetInt(StringConst::SAVE_MONEY, Default::SAVE_M
 void Prefs::SAVE_MONEY(int value) {
   SetInt(StringConst::SAVE_MONEY, value);
   Observer::Instance().Notify(ObserverKey::MoneyChange);
+}
+
+void Prefs::AddMoney(int coins) { SAVE_MONEY(saturating::Add(SAVE_MONEY(), coins)); }
+
+int Prefs::SAVE_LEVEL() {
+  const int stored = GetInt(StringConst::SAVE_LEVEL, Default::SAVE_LEVEL);
+  if (stored >= 1) return stored;
+  engine::Debug::LogWarning("Prefs: stored level " + std::to_string(stored) + " is not a level; it reads as 1");
+  SetInt(StringConst::SAVE_LEVEL, 1);
+  return 1;
+}
+void Prefs::SAVE_LEVEL(int value) { SetInt(StringConst::SAVE_LEVEL, value); }
+void Prefs::AdvanceLevel() { SAVE_LEVEL(saturating::Add(SAVE_LEVEL(), 1)); }
+
+int Prefs::PayOwedReward() {
+  const int owed = SAVE_OWED_REWARD();
+  if (owed == 0) return 0;
+  SAVE_OWED_REWARD(0);
+  if (owed < 0) {
+    engine::Debug::LogWarning("Prefs: an owed reward of " + std::to_string(owed) + " coins is not one; cleared");
+    return 0;
+  }
+  AddMoney(owed);
+  return owed;
 }
 
 int Prefs::SAVE_SKIN() { return GetInt(StringConst::SAVE_SKIN, Default::SAVE_SKIN); }
@@ -71,7 +96,19 @@ bool Prefs::ISFIRSTTIME() { return GetFlag(StringConst::ISFIRSTTIME, Default::IS
 void Prefs::ISFIRSTTIME(bool value) { SetFlag(StringConst::ISFIRSTTIME, value); }
 
 std::string Prefs::SAVE_PLAYER_NAME() {
-  return PlayerPrefs::GetString(StringConst::SAVE_PLAYER_NAME, Default::SAVE_PLAYER_NAME);
+  std::string name = PlayerPrefs::GetString(StringConst::SAVE_PLAYER_NAME, Default::SAVE_PLAYER_NAME);
+  // Count characters as UTF-8 lead bytes; cut before the first one past the limit.
+  size_t characters = 0, cut = 0;
+  for (; cut < name.size(); ++cut) {
+    if ((static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) continue;
+    if (characters++ == kPlayerNameLimit) break;
+  }
+  if (cut >= name.size()) return name;
+  engine::Debug::LogWarning("Prefs: the stored player name has more than " + std::to_string(kPlayerNameLimit) +
+                            " characters; cut to them");
+  name.resize(cut);
+  SAVE_PLAYER_NAME(name);
+  return name;
 }
 void Prefs::SAVE_PLAYER_NAME(const std::string& value) {
   PlayerPrefs::SetString(StringConst::SAVE_PLAYER_NAME, value);

@@ -4,6 +4,7 @@
 // keys are the prefix followed by the decimal ID. Every setter writes through at once.
 // The sound settings have no accessor here: the sound manager owns them.
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -43,17 +44,26 @@ struct Prefs {
     static constexpr int ISFIRSTTIME = 1;
     static constexpr int SAVE_NEW_ITEM_ = 0;
     static constexpr int SAVE_TUT_ITEM_ = 0;
+    static constexpr int SAVE_OWED_REWARD = 0;
   };
+
+  // The home screen's name field holds this many characters; a longer stored name is cut.
+  static constexpr size_t kPlayerNameLimit = 16;
 
   // Integers.
   static int SAVE_MONEY();
   static void SAVE_MONEY(int value);  // then notifies MoneyChange, also when unchanged
+  // Credits coins: the sum stops at the largest int, never wraps.
+  static void AddMoney(int coins);
   static int SAVE_FREE_SPIN();
   static void SAVE_FREE_SPIN(int value);
   static int SAVE_TIME_SPIN();
   static void SAVE_TIME_SPIN(int value);
+  // A stored level below 1 reads as 1 (and is stored as 1, with a warning).
   static int SAVE_LEVEL();
   static void SAVE_LEVEL(int value);
+  // The next level; stops at the largest int.
+  static void AdvanceLevel();
   static int SAVE_LEVEL_FB();
   static void SAVE_LEVEL_FB(int value);
   static int SAVE_SKIN();
@@ -89,7 +99,15 @@ struct Prefs {
   static bool SAVE_PLAYER_COUNTRY_CHOSEN();
   static void SAVE_PLAYER_COUNTRY_CHOSEN(bool value);
 
+  // The coins a win owes until its flight credits them.
+  static int SAVE_OWED_REWARD();
+  static void SAVE_OWED_REWARD(int value);
+  // Credits a reward left owed by an earlier run, once; gives the coins credited.
+  static int PayOwedReward();
+
   // Strings.
+  // A stored name longer than kPlayerNameLimit characters reads cut to it (and is stored
+  // cut, with a warning).
   static std::string SAVE_PLAYER_NAME();
   static void SAVE_PLAYER_NAME(const std::string& value);
   static std::string SAVE_PLAYER_COUNTRY_STRING();

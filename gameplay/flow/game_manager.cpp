@@ -45,13 +45,16 @@ void GameManager::Start() {
   _listPlayer.clear();
   if (player) _listPlayer.push_back(player);
 
+  if (const int owed = Prefs::PayOwedReward())
+    Debug::Log("Coins: +" + std::to_string(owed) + " owed by the last win credited, " +
+               std::to_string(Prefs::SAVE_MONEY()) + " in all");
+
   const int level = Prefs::SAVE_LEVEL();
   if (Prefs::SAVE_BONUS_MAP()) {
     if (map) map->GenerateBonusMap();
     countCoinCollectedBonusMap = 0;
     isBonusMap = true;
   } else {
-    if (level <= 0) Debug::LogWarning("Stored level " + std::to_string(level) + " is not a level; level 1 is built");
     const int booster = BoosterIntroducedOn(level);
     if (booster >= 0 && !Prefs::GET_SAVE_NEW_ITEM_(booster)) UIManager::Instance()->SetUIActive(UIType::NEW, true);
     isBonusMap = false;

@@ -7,6 +7,7 @@
 
 #include "foundation/constants/string_const.h"
 #include "foundation/prefs/prefs.h"
+#include "foundation/prefs/saturating.h"
 #include "foundation/sound/zorv_sound_manager.h"
 #include "gameplay/animation/player_animation.h"
 #include "gameplay/flow/game_manager.h"
@@ -320,7 +321,7 @@ engine::Routine GameManager::IeCountTimeSpin() {
     auto ui = UIManager::Instance();
     if (ui->spinUI && ui->spinUI->timeDayli) ui->spinUI->timeDayli->text = MinutesSeconds(left);
     if (left == 0) {
-      Prefs::SAVE_FREE_SPIN(Prefs::SAVE_FREE_SPIN() + 1);
+      Prefs::SAVE_FREE_SPIN(saturating::Add(Prefs::SAVE_FREE_SPIN(), 1));
       if (ui->spinUI) ui->spinUI->SetFreeSpinValue();
       SetTimeDailyShown(false);
       co_return;

@@ -165,6 +165,23 @@ void Map::GenerateMap(int level) {
     previousId = id;
   }
 
+  if (blocks_.empty() && ids != std::vector<int>{block_ids::kPlain}) {
+    // Not one entry could be built: the plain track stands in.
+    Debug::LogError("Track: no block of " + name + " could be built; a single plain block stands in");
+    if (auto plain = Copy(block_ids::kPlain, name + ", plain track")) {
+      plain->SetType(BridgeType::NONE, MoveType::Normal, MoveType::Normal);
+      if (auto look = plain->GetComponent<MapBlockController>()) {
+        look->LockBack();
+        look->SetMap(1);
+      }
+      if (spawnCreatures) spawnCreatures(*plain);
+      blocks_.push_back(plain);
+      builtIds_.push_back(block_ids::kPlain);
+      previous = plain;
+      previousId = block_ids::kPlain;
+    }
+  }
+
   if (auto finish = Copy(block_ids::kFinish, name + ", finish")) {
     if (previous) {
       finish->transform().SetPosition(PlaceAfter(*previous, *finish));

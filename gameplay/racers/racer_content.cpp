@@ -1,6 +1,10 @@
 #include "gameplay/racers/racer_content.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "gameplay/racers/skin_rules.h"
 #include "platform/engine/content/content_path.h"
@@ -14,6 +18,13 @@ namespace {
 const json* List(const json& document, const char* member, const std::string& source) {
   if (!document.is_object() || !document.contains(member) || !document[member].is_array()) {
     Debug::LogError(source + ": expected an object with the list \"" + member + "\"");
+    return nullptr;
+  }
+  // Far above the few dozen entries the game ships.
+  constexpr size_t kMaxEntries = 1024;
+  if (document[member].size() > kMaxEntries) {
+    Debug::LogError(source + ": the list \"" + member + "\" holds " + std::to_string(document[member].size()) +
+                    " entries, more than " + std::to_string(kMaxEntries) + "; refused");
     return nullptr;
   }
   return &document[member];
@@ -40,6 +51,25 @@ bool Field(const json& entry, const char* name, T& out, const std::string& where
   if (!entry.contains(name)) {
     Debug::LogError(where + ": missing \"" + name + "\"");
     return false;
+  }
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    // Whole numbers only, and within the type: a cast from anything else would be undefined.
+    const json& v = entry[name];
+    const bool fits = v.is_number_integer() &&
+                      (v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                                              : v.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                                                    v.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<T>::max()));
+    if (!fits) {
+      Debug::LogError(where + ": \"" + name + "\" should be a whole number in range");
+      return false;
+    }
+  }
+  if constexpr (std::is_floating_point_v<T>) {
+    const json& v = entry[name];
+    if (!v.is_number() || !(std::abs(v.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max()))) {
+      Debug::LogError(where + ": \"" + name + "\" should be a number in range");
+      return false;
+    }
   }
   try {
     out = entry[name].get<T>();

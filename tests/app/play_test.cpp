@@ -1,6 +1,8 @@
 // The `frostroll play` command line and a short headless run end to end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game/play.h"
 
@@ -34,6 +38,28 @@ TEST(PlayArguments, GoodAndBadArguments) {
       {{"--ads", "none", "--watch-ads"}, true, ""},
       {{"--ads", "always"}, false, "--ads"},
       {{"--ads"}, false, "needs a value"},
+      // Numbers are digits only: no space, sign, base prefix or exponent.
+      {{"--seed", " -1"}, false, "--seed"},
+      {{"--seed", " 1"}, false, "--seed"},
+      {{"--seed", "1 "}, false, "--seed"},
+      {{"--seed", "+1"}, false, "--seed"},
+      {{"--seed", "0x10"}, false, "--seed"},
+      {{"--seed", "18446744073709551616"}, false, "--seed"},
+      {{"--seed", "18446744073709551615"}, true, ""},
+      {{"--levels", " 2"}, false, "--levels"},
+      {{"--levels", "+2"}, false, "--levels"},
+      {{"--levels", "2e1"}, false, "--levels"},
+      {{"--levels", "100001"}, false, "--levels"},
+      {{"--max-seconds", " 3"}, false, "--max-seconds"},
+      {{"--max-seconds", "-3"}, false, "--max-seconds"},
+      {{"--max-seconds", "1e2"}, false, "--max-seconds"},
+      {{"--max-seconds", "inf"}, false, "--max-seconds"},
+      {{"--max-seconds", "0x1p3"}, false, "--max-seconds"},
+      {{"--max-seconds", "3."}, false, "--max-seconds"},
+      {{"--max-seconds", ".5"}, false, "--max-seconds"},
+      {{"--max-seconds", "0.5"}, true, ""},
+      {{"--start-time", "-1"}, false, "--start-time"},
+      {{"--start-time", "1798761600 "}, false, "--start-time"},
   };
   for (const auto& c : cases) {
     auto r = game::ParsePlayArguments(c.args);
@@ -55,6 +81,7 @@ TEST(PlayArguments, GoodAndBadArguments) {
   EXPECT_EQ(ads.options->ads, "flaky");
   EXPECT_TRUE(ads.options->watchAds);
   EXPECT_TRUE(game::ParsePlayArguments({"--help"}).help);
+  EXPECT_EQ(*game::ParsePlayArguments({"--max-seconds", "2.25"}).options->maxSeconds, 2.25);
 }
 
 std::vector<std::string> EventNames(const std::string& path) {
@@ -156,6 +183,159 @@ TEST(PlayRun, WithNoAdNetworkNothingIsShownAndEveryScreenStillLeadsOn) {
   EXPECT_EQ(run.Count("SHOW_REWARDED"), 0u);
   EXPECT_NE(account.find("Summary: levels played 1"), std::string::npos);
   EXPECT_NE(account.find("Player: taps continue on the"), std::string::npos);  // the ad button brought nothing
+}
+
+// Hand-made preferences files and unusual paths: each case writes the file, plays a short
+// run and looks at what the store then holds and what the account and standard error said.
+class HostileFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("frostroll-hostile-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    o.prefsPath = (dir / "prefs.json").string();
+    o.seed = 3;
+    o.levels = 1;
+    o.maxSeconds = 3;
+    o.quiet = true;
+    o.startTime = 1798761600;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  int Play() {
+    out.str("");
+    err.str("");
+    return game::RunPlay(o, out, err);
+  }
+  static std::string Read(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  long ErrLines() const {
+    const std::string text = err.str();
+    return std::count(text.begin(), text.end(), '\n');
+  }
+  nlohmann::json Stored() const { return nlohmann::json::parse(Read(o.prefsPath)); }
+  std::filesystem::path dir;
+  game::PlayOptions o;
+  std::ostringstream out, err;
+};
+
+TEST_F(HostileFiles, BadValuesFallBackAloneAndTheAccountSaysSoInOneLine) {
+  struct Case {
+    std::string file;
+    std::string said;  // in the account's preferences line
+    int money;         // what the store holds after the run
+  };
+  const Case cases[] = {
+      {R"({"int": {"Money": 300, "Level": "5"}})", R"(int "Level" is not an integer)", 300},
+      {R"({"int": {"Money": 300, "Level": 2.0}})", R"(int "Level" is not an integer)", 300},
+      {R"({"int": {"Money": 300, "Level": 4294967296}})", R"(int "Level" is out of range)", 300},
+      {R"({"int": {"Money": 300}, "string": {"Player.Name": 5}})", R"(string "Player.Name" is not a string)", 300},
+      {R"({"int": {"Money": 300}, "float": {"Music.Volume": "loud"}})", R"(float "Music.Volume" is not a number)",
+       300},
+      {R"({"int": {"Money": "300"}})", R"(int "Money" is not an integer)", 0},
+  };
+  for (const bool quiet : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.file);
+      std::filesystem::remove_all(dir);
+      std::filesystem::create_directories(dir);
+      std::ofstream(o.prefsPath) << c.file;
+      o.quiet = quiet;
+      EXPECT_EQ(Play(), 0);
+      size_t lines = 0;
+      std::istringstream account(out.str());
+      for (std::string line; std::getline(account, line);)
+        if (line.rfind("Preferences file ", 0) == 0) {
+          ++lines;
+          EXPECT_NE(line.find(c.said), std::string::npos) << line;
+          EXPECT_NE(line.find(o.prefsPath), std::string::npos) << line;
+        }
+      EXPECT_EQ(lines, 1u) << out.str();
+      EXPECT_EQ(Stored()["int"].value("Money", 0), c.money);
+      EXPECT_EQ(Read(o.prefsPath + ".corrupt"), c.file);
+      EXPECT_TRUE(err.str().empty()) << err.str();
+    }
+  }
+}
+
+TEST_F(HostileFiles, UnknownMembersSurviveARunAndAStoredLevelBelowOneIsLevelOne) {
+  std::ofstream(o.prefsPath) << R"({"int": {"Level": -5}, "sync": {"device": "phone", "at": [2026, 1]}})";
+  EXPECT_EQ(Play(), 0);
+  EXPECT_EQ(out.str().find("Preferences file "), std::string::npos);
+  const auto j = Stored();
+  EXPECT_EQ(j["sync"], nlohmann::json::parse(R"({"device": "phone", "at": [2026, 1]})"));
+  EXPECT_EQ(j["int"]["Level"], 1);
+}
+
+TEST_F(HostileFiles, AFiftyMegabyteFileIsSetAsideAtOnce) {
+  {
+    std::ofstream file(o.prefsPath, std::ios::binary);
+    file << R"({"int": {"Level": 3}, "string": {"Player.Name": ")" << std::string(50 << 20, 'x') << R"("}})";
+  }
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Play(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+  EXPECT_NE(out.str().find("is larger than 1048576 bytes"), std::string::npos) << out.str();
+  EXPECT_GT(std::filesystem::file_size(o.prefsPath + ".corrupt"), 50u << 20);
+  EXPECT_LT(std::filesystem::file_size(o.prefsPath), 4096u);
+}
+
+TEST_F(HostileFiles, APlaceThatCannotHoldTheFileEndsTheRunWithCodeTwoBeforeAnythingIsWritten) {
+  std::filesystem::create_directories(dir / "folder");
+  std::ofstream(dir / "folder" / "mine") << "kept";
+  std::ofstream(dir / "plain") << "a file";
+  struct Case {
+    std::string path;
+    std::string why;
+  };
+  const Case cases[] = {
+      {(dir / "folder").string(), "is not a regular file"},
+      {"/dev/null", "is not a regular file"},
+      {(dir / "plain" / "prefs.json").string(), "is not a folder"},
+      {"/sys/frostroll-prefs.json", "nothing can be written"},
+  };
+  o.eventsPath = (dir / "events.jsonl").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    o.prefsPath = c.path;
+    EXPECT_EQ(Play(), 2);
+    EXPECT_TRUE(out.str().empty()) << out.str();
+    EXPECT_EQ(ErrLines(), 1);
+    EXPECT_NE(err.str().find(c.why), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / "events.jsonl"));
+  }
+  EXPECT_EQ(Read(dir / "folder" / "mine"), "kept");
+  EXPECT_EQ(Read(dir / "plain"), "a file");
+  EXPECT_FALSE(std::filesystem::exists(dir / "folder.corrupt"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+TEST_F(HostileFiles, EventsThatCannotBeWrittenAreToldOnStandardErrorAndFailTheRun) {
+  std::filesystem::create_directories(dir / "folder");
+  struct Case {
+    std::string path;
+    int code;
+  };
+  const Case cases[] = {
+      {(dir / "missing" / "events.jsonl").string(), 2},
+      {(dir / "folder").string(), 2},
+      {"/dev/full", 1},  // opens, then every write fails: the disk is full
+  };
+  o.maxSeconds = 8;  // past the loading screen, into the race's first events
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.path == "/dev/full" && !std::filesystem::exists("/dev/full")) continue;
+    o.eventsPath = c.path;
+    EXPECT_EQ(Play(), c.code);
+    EXPECT_EQ(ErrLines(), 1) << err.str();
+    EXPECT_NE(err.str().find(c.path), std::string::npos) << err.str();
+    EXPECT_EQ(out.str().find(c.path), std::string::npos) << out.str();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <limits>
 
 #include "app/game/headless_player.h"
@@ -145,6 +146,16 @@ TEST_F(RaceScene, CounterShowsALabelWhenCoinsAreSpentOnly) {
   engine().RunFor(0.2);
   EXPECT_TRUE(labels().empty());
   EXPECT_EQ(ui().plusAnimPool->reusableInstances().size(), 1u);
+}
+
+// A hand-edited file can drop the money from the top of int's range to its bottom.
+TEST_F(RaceScene, CounterLabelOfADropAcrossTheWholeIntRangeDoesNotOverflow) {
+  Boot([] { Prefs::SAVE_MONEY(INT_MAX); });
+  Prefs::SAVE_MONEY(INT_MIN);
+  EXPECT_EQ(ui().moneyText->text, std::to_string(INT_MIN));
+  auto label = engine::FindObjectOfType<PlusAnim>();
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->plusCountText->text, std::to_string(INT_MIN));
 }
 
 TEST_F(RaceScene, CoinsAreCreditedWhenTheFlightEndsThenTheCallbackRuns) {

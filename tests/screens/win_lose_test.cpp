@@ -2,6 +2,7 @@
 // the rewards, paying once, and the reload after the credit.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -130,6 +131,64 @@ TEST_F(EndScreens, ContinuePaysTheMultiplierOnceWhenTheFlightEndsAndReloadsOneSe
   EXPECT_EQ(Prefs::SAVE_MONEY(), 307);
   EXPECT_EQ(engine().scenes().loadCount(), loads + 1);
   EXPECT_EQ(Prefs::SAVE_LEVEL(), 2);
+}
+
+// Stored numbers near the int limits: the credit and the level advance stop at the
+// largest int; nothing wraps (the sanitizers would stop an overflow).
+TEST_F(EndScreens, AWinNearTheIntLimitsSaturatesMoneyAndLevel) {
+  struct Case {
+    int money, level, moneyAfter, levelAfter;
+  };
+  const Case cases[] = {{INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+                        {INT_MAX - 100, INT_MAX - 1, INT_MAX, INT_MAX},
+                        {INT_MIN, INT_MIN, INT_MIN + 300, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.money) + ", level " + std::to_string(c.level));
+    store_ = std::make_shared<engine::MemoryPrefsStorage>();
+    Boot([&] {
+      Prefs::SAVE_MONEY(c.money);
+      engine::PlayerPrefs::SetInt("Level", c.level);
+    });
+    Win(3);
+    EXPECT_EQ(Prefs::SAVE_LEVEL(), c.levelAfter);
+    Tap(win().continueButton);
+    engine().RunFor(1.0);
+    EXPECT_EQ(Prefs::SAVE_MONEY(), c.moneyAfter);
+    EXPECT_EQ(Prefs::SAVE_OWED_REWARD(), 0);
+  }
+}
+
+// The level is stored when the win screen opens, the coins when their flight lands: the
+// reward owed is stored with the level, so a game killed in between pays it at its next
+// start, once.
+TEST_F(EndScreens, AKillBetweenTheWinScreenAndTheCreditIsPaidOnceAtTheNextStart) {
+  Boot([] { Prefs::SAVE_MONEY(7); });
+  Win(2);
+  engine().Frame();  // written at the end of a frame
+  ASSERT_TRUE(store_->data());
+  const engine::PrefsData atKill = *store_->data();  // what the file holds when the game is killed
+  EXPECT_EQ(atKill.ints.at("Level"), 2);
+  EXPECT_EQ(atKill.ints.at("Owed.Reward"), 200);
+  EXPECT_EQ(atKill.ints.at("Money"), 7);
+
+  store_ = std::make_shared<engine::MemoryPrefsStorage>();
+  store_->Save(atKill);
+  Boot();
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 207);
+  EXPECT_EQ(Prefs::SAVE_OWED_REWARD(), 0);
+  EXPECT_TRUE(engine().log().Contains(engine::LogLevel::Info, "+200 owed by the last win credited"));
+  Boot();
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 207);
+
+  // Paid through the screen, nothing is owed after: the next start pays nothing more.
+  Win(1);
+  EXPECT_EQ(Prefs::SAVE_OWED_REWARD(), 100);
+  win().OnContinueButtonClick();  // level 2's new-booster popup covers the button
+  engine().RunFor(1.0);
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 307);
+  EXPECT_EQ(Prefs::SAVE_OWED_REWARD(), 0);
+  Boot();
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 307);
 }
 
 TEST_F(EndScreens, AdRewardIsTheNeedlesAmountAtThePressAndAnEarlyPressNeverPaysNothing) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/engine/content/bounded_json.h"
 #include "platform/engine/content/content_path.h"
 #include "platform/engine/log/debug_log.h"
 
@@ -115,6 +116,7 @@ bool Finite(float v) { return std::isfinite(v); }
 
 std::string ValidateClip(const AnimationClip& clip, const std::string& where) {
   if (!Finite(clip.length) || clip.length <= 0.0f) return where + ": clip length must be positive";
+  if (clip.length > 3600.0f) return where + ": clip length must be at most 3600 s";
   for (const auto& e : clip.events) {
     if (e.name.empty()) return where + ": an event has no name";
     if (!Finite(e.time) || e.time < 0.0f || e.time > clip.length)
@@ -248,6 +250,13 @@ class Reader {
     if (!v) return nullptr;
     if (!v->is_array()) {
       Fail(path, std::string("\"") + key + "\" must be a list");
+      return nullptr;
+    }
+    // Far above any real controller; each item costs every animator that plays it.
+    constexpr size_t kMaxItems = 1024;
+    if (v->size() > kMaxItems) {
+      Fail(path, std::string("\"") + key + "\" holds " + std::to_string(v->size()) + " items, more than " +
+                     std::to_string(kMaxItems));
       return nullptr;
     }
     return v;
@@ -480,12 +489,13 @@ std::shared_ptr<const AnimatorController> FromDocument(const nlohmann::json& doc
 
 std::shared_ptr<const AnimatorController> ParseAnimatorController(const std::string& text,
                                                                   const std::string& source) {
-  auto document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded()) {
-    Debug::LogError("Animator controller " + source + " is not valid JSON");
+  std::string error;
+  auto document = ParseBoundedJson(text, kMaxContentDepth, error);
+  if (!document) {
+    Debug::LogError("Animator controller " + source + " is " + error);
     return nullptr;
   }
-  return FromDocument(document, source);
+  return FromDocument(*document, source);
 }
 
 std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::string& relative) {

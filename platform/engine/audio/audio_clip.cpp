@@ -17,8 +17,14 @@ std::vector<AudioClipRef> ClipLibrary::Parse(const nlohmann::json& table, const 
     Debug::LogError("Audio: " + source + " holds no clip list");
     return out;
   }
+  // Far above what the game ships: a few dozen clips of a few seconds.
+  constexpr size_t kMaxClips = 4096;
+  constexpr double kMaxLength = 3600;
+  if (table.size() > kMaxClips)
+    Debug::LogError("Audio: " + source + " lists " + std::to_string(table.size()) + " clips; the first " +
+                    std::to_string(kMaxClips) + " are read");
   std::set<std::string> seen;
-  for (size_t i = 0; i < table.size(); ++i) {
+  for (size_t i = 0; i < table.size() && i < kMaxClips; ++i) {
     const auto& item = table[i];
     const std::string where = "Audio: entry " + std::to_string(i) + " of " + source;
     if (!item.is_object() || !item.contains("name") || !item["name"].is_string() ||
@@ -27,8 +33,10 @@ std::vector<AudioClipRef> ClipLibrary::Parse(const nlohmann::json& table, const 
       continue;
     }
     const std::string name = item["name"].get<std::string>();
-    if (!item.contains("length") || !item["length"].is_number() || item["length"].get<double>() <= 0) {
-      Debug::LogError(where + " (\"" + name + "\") has no positive length; it is left out");
+    if (!item.contains("length") || !item["length"].is_number() || item["length"].get<double>() <= 0 ||
+        item["length"].get<double>() > kMaxLength) {
+      Debug::LogError(where + " (\"" + name + "\"): field length should be from 0 to " +
+                      std::to_string(static_cast<int>(kMaxLength)) + " seconds; it is left out");
       continue;
     }
     if (!seen.insert(name).second) {

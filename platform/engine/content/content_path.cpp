@@ -1,9 +1,8 @@
 #include "platform/engine/content/content_path.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "platform/engine/content/bounded_json.h"
 #include "platform/engine/log/debug_log.h"
 
 namespace engine {
@@ -17,19 +16,24 @@ std::string ContentPath(const std::string& relative) { return ContentRoot() + "/
 
 std::optional<nlohmann::json> LoadContentJson(const std::string& relative) {
   const std::string path = ContentPath(relative);
-  std::ifstream in(path);
-  if (!in) {
-    Debug::LogError("Content file " + path + " is missing");
+  std::string text, error;
+  const ReadStatus status = ReadFileBounded(path, kMaxContentFileBytes, text);
+  if (status != ReadStatus::Ok) {
+    Debug::LogError("Content file " + path + " " + ReadStatusText(status, kMaxContentFileBytes));
     return std::nullopt;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  auto j = nlohmann::json::parse(buffer.str(), nullptr, false);
-  if (j.is_discarded()) {
-    Debug::LogError("Content file " + path + " is not valid JSON");
-    return std::nullopt;
-  }
+  auto j = ParseBoundedJson(text, kMaxContentDepth, error);
+  if (!j) Debug::LogError("Content file " + path + " is " + error);
   return j;
+}
+
+void ContentProblem(const std::string& relative, const std::string& field, const std::string& problem, bool error) {
+  const std::string message =
+      "Content file content/" + relative + (field.empty() ? "" : ", field " + field) + ": " + problem;
+  if (error)
+    Debug::LogError(message);
+  else
+    Debug::LogWarning(message);
 }
 
 }  // namespace engine

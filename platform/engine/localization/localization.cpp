@@ -17,23 +17,54 @@ void LocalizationSettings::SetTable(const std::string& localeCode, const std::st
   tables_[localeCode][table] = std::move(entries);
 }
 
+namespace {
+constexpr size_t kMaxLocales = 64;
+constexpr size_t kMaxEntries = 10000;
+const char* const kLocalesFile = "localization/locales.json";
+const char* const kTablesFile = "localization/GameString.json";
+}  // namespace
+
 void LocalizationSettings::LoadContent() {
   if (contentLoaded_) return;
   contentLoaded_ = true;
-  auto list = LoadContentJson("localization/locales.json");
-  if (!list || !list->is_array()) {
+  auto list = LoadContentJson(kLocalesFile);
+  if (!list || !list->is_array() || list->empty()) {
+    if (list) ContentProblem(kLocalesFile, "", "should be a list of locales", true);
     Debug::LogError("Localization: content/localization/locales.json holds no locale list");
     return;
   }
-  for (const auto& item : *list) {
-    if (!item.is_object() || !item.contains("code") || !item["code"].is_string()) {
+  if (list->size() > kMaxLocales)
+    ContentProblem(kLocalesFile, "", "lists " + std::to_string(list->size()) + " locales; the first " +
+                                         std::to_string(kMaxLocales) + " are read", true);
+  for (size_t i = 0; i < list->size() && i < kMaxLocales; ++i) {
+    const auto& item = (*list)[i];
+    const std::string at = "[" + std::to_string(i) + "]";
+    if (!item.is_object() || !item.contains("code") || !item["code"].is_string() ||
+        item["code"].get<std::string>().empty()) {
+      ContentProblem(kLocalesFile, at + ".code", "should be the locale's code; the entry is left out", true);
       Debug::LogError("Localization: a locale entry has no code");
       continue;
     }
-    Locale locale{item["code"].get<std::string>(), item.value("name", item["code"].get<std::string>()), {}};
-    if (item.contains("systemLanguages") && item["systemLanguages"].is_array())
-      for (const auto& language : item["systemLanguages"])
-        if (language.is_string()) locale.systemLanguages.push_back(language.get<std::string>());
+    const std::string code = item["code"].get<std::string>();
+    Locale locale{code, code, {}};
+    if (auto name = item.find("name"); name != item.end()) {
+      if (name->is_string())
+        locale.name = name->get<std::string>();
+      else
+        ContentProblem(kLocalesFile, at + ".name", "should be text; the code stands in");
+    }
+    if (auto languages = item.find("systemLanguages"); languages != item.end()) {
+      if (!languages->is_array())
+        ContentProblem(kLocalesFile, at + ".systemLanguages", "should be a list of language names");
+      else
+        for (size_t k = 0; k < languages->size(); ++k) {
+          if ((*languages)[k].is_string())
+            locale.systemLanguages.push_back((*languages)[k].get<std::string>());
+          else
+            ContentProblem(kLocalesFile, at + ".systemLanguages[" + std::to_string(k) + "]",
+                           "should be a language name; left out");
+        }
+    }
     const bool repeated = std::any_of(locales_.begin(), locales_.end(),
                                       [&](const Locale& l) { return l.code == locale.code; });
     if (repeated) {
@@ -42,13 +73,30 @@ void LocalizationSettings::LoadContent() {
     }
     locales_.push_back(locale);
   }
-  auto tables = LoadContentJson("localization/GameString.json");
-  if (!tables || !tables->is_object()) return;
+  auto tables = LoadContentJson(kTablesFile);
+  if (!tables) return;
+  if (!tables->is_object()) {
+    ContentProblem(kTablesFile, "", "should map each locale code to its entries", true);
+    return;
+  }
   for (const auto& [code, entries] : tables->items()) {
-    if (!entries.is_object()) continue;
+    if (!entries.is_object()) {
+      ContentProblem(kTablesFile, code, "should map entry keys to texts; the locale has no texts", true);
+      continue;
+    }
+    if (entries.size() > kMaxEntries) {
+      ContentProblem(kTablesFile, code, "holds " + std::to_string(entries.size()) + " entries, more than " +
+                                            std::to_string(kMaxEntries) + "; the locale has no texts",
+                     true);
+      continue;
+    }
     Table table;
-    for (const auto& [key, value] : entries.items())
-      if (value.is_string()) table[key] = value.get<std::string>();
+    for (const auto& [key, value] : entries.items()) {
+      if (value.is_string())
+        table[key] = value.get<std::string>();
+      else
+        ContentProblem(kTablesFile, code + "." + key, "should be text; left out");
+    }
     tables_[code]["GameString"] = std::move(table);
   }
 }

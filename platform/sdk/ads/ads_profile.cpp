@@ -9,6 +9,13 @@ namespace sdk {
 
 namespace {
 
+// Far above any real network's delays and watch times: a longer one would hold the game
+// behind an ad that never closes.
+constexpr double kMaxSeconds = 600;
+constexpr double kMaxRevenue = 1000;  // USD per impression
+constexpr size_t kMaxProfiles = 64;
+constexpr size_t kMaxNetworks = 64;
+
 class ProfileReader {
  public:
   ProfileReader(const nlohmann::json& node, std::string path, const std::string& source)
@@ -17,7 +24,8 @@ class ProfileReader {
   void Seconds(const char* key, double& out) const {
     const nlohmann::json* value = Find(key);
     if (!value) return;
-    if (!value->is_number() || value->get<double>() < 0) return Warn(key, "should be a number of seconds, 0 or more");
+    if (!value->is_number() || value->get<double>() < 0 || value->get<double>() > kMaxSeconds)
+      return Warn(key, "should be a number of seconds from 0 to " + Number(kMaxSeconds));
     out = value->get<double>();
   }
   void Rate(const char* key, double& out) const {
@@ -32,15 +40,16 @@ class ProfileReader {
     }
     out = rate;
   }
-  // [min, max] with 0 <= min <= max.
-  void Range(const char* key, double& min, double& max) const {
+  // [min, max] with 0 <= min <= max <= limit.
+  void Range(const char* key, double& min, double& max, double limit = kMaxSeconds) const {
     const nlohmann::json* value = Find(key);
     if (!value) return;
     if (!value->is_array() || value->size() != 2 || !(*value)[0].is_number() || !(*value)[1].is_number())
       return Warn(key, "should be a pair of numbers [least, most]");
     const double a = (*value)[0].get<double>();
     const double b = (*value)[1].get<double>();
-    if (a < 0 || b < a) return Warn(key, "should be a pair of numbers with 0 <= least <= most");
+    if (a < 0 || b < a || b > limit)
+      return Warn(key, "should be a pair of numbers with 0 <= least <= most <= " + Number(limit));
     min = a;
     max = b;
   }
@@ -51,11 +60,18 @@ class ProfileReader {
     if (value->is_array())
       for (const auto& item : *value)
         if (item.is_string() && !item.get<std::string>().empty()) names.push_back(item.get<std::string>());
-    if (names.empty() || names.size() != value->size()) return Warn(key, "should be a list of names");
+    if (names.empty() || names.size() != value->size() || names.size() > kMaxNetworks)
+      return Warn(key, "should be a list of 1 to " + std::to_string(kMaxNetworks) + " names");
     out = std::move(names);
   }
 
  private:
+  static std::string Number(double v) {
+    std::string text = std::to_string(v);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+  }
   const nlohmann::json* Find(const char* key) const {
     auto it = node_.find(key);
     return it == node_.end() ? nullptr : &*it;
@@ -86,7 +102,7 @@ AdsProfile ReadProfile(const std::string& name, const nlohmann::json& node, cons
   r.Range("watchSeconds", p.watchSecondsMin, p.watchSecondsMax);
   r.Rate("completeRate", p.completeRate);
   r.Seconds("rewardToCloseSeconds", p.rewardToCloseSeconds);
-  r.Range("revenue", p.revenueMin, p.revenueMax);
+  r.Range("revenue", p.revenueMin, p.revenueMax, kMaxRevenue);
   r.Names("networks", p.networks);
   return p;
 }
@@ -103,7 +119,11 @@ AdsSimulation ParseAdsSimulation(const nlohmann::json& simulation, const std::st
       engine::Debug::LogWarning("Setting simulation.profiles in " + source +
                                 " should be an object of named profiles; using the fill profile");
     } else {
-      for (auto it = profiles->begin(); it != profiles->end(); ++it)
+      if (profiles->size() > kMaxProfiles)
+        engine::Debug::LogWarning("Setting simulation.profiles in " + source + " holds " +
+                                  std::to_string(profiles->size()) + " profiles; the first " +
+                                  std::to_string(kMaxProfiles) + " are read");
+      for (auto it = profiles->begin(); it != profiles->end() && out.profiles.size() < kMaxProfiles; ++it)
         out.profiles[it.key()] = ReadProfile(it.key(), it.value(), source);
     }
     auto chosen = simulation.find("profile");

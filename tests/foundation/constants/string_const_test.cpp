@@ -38,7 +38,7 @@ TEST(StringConstKeys, PreferenceKeysAreDistinct) {
       StringConst::SAVE_SPEED, StringConst::SAVE_BONUS_MAP, StringConst::SAVE_PLAYER_COUNTRY,
       StringConst::SAVE_PLAYER_COUNTRY_STRING, StringConst::SAVE_PLAYER_COUNTRY_CHOSEN, StringConst::SAVE_LANGUAGE, StringConst::SAVE_GIFT_PERCENT,
       StringConst::SAVE_GIFT_ID, StringConst::SAVE_DAILY, StringConst::SAVE_TIME_DAILY, StringConst::ISFIRSTTIME,
-      StringConst::SAVE_NEW_ITEM_, StringConst::SAVE_TUT_ITEM_,
+      StringConst::SAVE_NEW_ITEM_, StringConst::SAVE_TUT_ITEM_, StringConst::SAVE_OWED_REWARD,
   };
   std::set<std::string> seen;
   for (const char* key : keys) EXPECT_TRUE(seen.insert(key).second) << "duplicate key " << key;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "platform/engine/core/engine.h"
@@ -32,7 +33,6 @@ const IntKey kIntKeys[] = {
     INT_KEY(SAVE_MONEY, "Money", 0),
     INT_KEY(SAVE_FREE_SPIN, "Free.Spin", 1),
     INT_KEY(SAVE_TIME_SPIN, "Time.Spin", 0),
-    INT_KEY(SAVE_LEVEL, "Level", 1),
     INT_KEY(SAVE_LEVEL_FB, "Level_FB", 0),
     INT_KEY(SAVE_SKIN, "Skin", 0),
     INT_KEY(HAVE_NEW_SKIN, "Have.New.Skin", 0),
@@ -45,6 +45,7 @@ const IntKey kIntKeys[] = {
     INT_KEY(SAVE_GIFT_PERCENT, "Gift.Percent", 0),
     INT_KEY(SAVE_GIFT_ID, "Gift.ID", 0),
     INT_KEY(SAVE_DAILY, "Daily", 0),
+    INT_KEY(SAVE_OWED_REWARD, "Owed.Reward", 0),
 };
 
 #undef INT_KEY
@@ -59,6 +60,81 @@ TEST_F(PrefsTest, IntegersReadTheirDefaultsAndRoundTripUnderTheirKey) {
     EXPECT_EQ(k.get(), -7);
     PlayerPrefs::SetInt(k.key, 42);  // written behind the accessor's back, as screens do
     EXPECT_EQ(k.get(), 42);
+  }
+}
+
+// "Level" holds the level to play, from 1: anything below reads (and is then stored) as 1.
+TEST_F(PrefsTest, LevelReadsAsOneWhenStoredBelowOneAndAdvancesWithoutWrapping) {
+  EXPECT_EQ(Prefs::SAVE_LEVEL(), 1);
+  struct Case {
+    int stored, read, advanced;
+  };
+  const Case cases[] = {{1, 1, 2}, {41, 41, 42}, {0, 1, 2}, {-5, 1, 2}, {INT_MIN, 1, 2},
+                        {INT_MAX - 1, INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    PlayerPrefs::SetInt("Level", c.stored);
+    EXPECT_EQ(Prefs::SAVE_LEVEL(), c.read);
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), c.read);
+    EXPECT_EQ(engine_.log().Contains(engine::LogLevel::Warning, "stored level " + std::to_string(c.stored)),
+              c.stored < 1);
+    Prefs::AdvanceLevel();
+    EXPECT_EQ(Prefs::SAVE_LEVEL(), c.advanced);
+  }
+}
+
+TEST_F(PrefsTest, CreditsStopAtTheLargestIntAndNeverWrap) {
+  struct Case {
+    int stored, credit, after;
+  };
+  const Case cases[] = {{0, 100, 100},      {INT_MAX - 50, 300, INT_MAX}, {INT_MAX, 1, INT_MAX},
+                        {2147483647, 1243, INT_MAX}, {-500, 100, -400},    {INT_MIN, 100, INT_MIN + 100},
+                        {INT_MIN, -1, INT_MIN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " + " + std::to_string(c.credit));
+    Prefs::SAVE_MONEY(c.stored);
+    Prefs::AddMoney(c.credit);
+    EXPECT_EQ(Prefs::SAVE_MONEY(), c.after);
+  }
+}
+
+TEST_F(PrefsTest, AnOwedRewardIsPaidOnceAndABadOneOnlyCleared) {
+  Prefs::SAVE_MONEY(10);
+  EXPECT_EQ(Prefs::PayOwedReward(), 0);
+  Prefs::SAVE_OWED_REWARD(300);
+  EXPECT_EQ(Prefs::PayOwedReward(), 300);
+  EXPECT_EQ(Prefs::PayOwedReward(), 0);
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 310);
+  Prefs::SAVE_OWED_REWARD(-40);
+  EXPECT_EQ(Prefs::PayOwedReward(), 0);
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 310);
+  EXPECT_EQ(Prefs::SAVE_OWED_REWARD(), 0);
+  Prefs::SAVE_MONEY(INT_MAX - 1);
+  Prefs::SAVE_OWED_REWARD(INT_MAX);
+  EXPECT_EQ(Prefs::PayOwedReward(), INT_MAX);
+  EXPECT_EQ(Prefs::SAVE_MONEY(), INT_MAX);
+}
+
+// The home screen's field takes 16 characters; a longer stored name costs every frame's layout.
+TEST_F(PrefsTest, AStoredNameLongerThanTheFieldIsCutToItWithAWarning) {
+  struct Case {
+    std::string stored, read;
+  };
+  const std::string sixteen = "Abcdefghijklmnop";
+  const Case cases[] = {
+      {sixteen, sixteen},
+      {sixteen + "q", sixteen},
+      {std::string(1 << 20, 'n'), std::string(16, 'n')},
+      {"Zoë the snowball racer", "Zoë the snowball"},  // characters, not bytes
+      {"ありがとうございますありがとうございます", "ありがとうございますありがとうご"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read);
+    engine_.log().Clear();
+    PlayerPrefs::SetString("Player.Name", c.stored);
+    EXPECT_EQ(Prefs::SAVE_PLAYER_NAME(), c.read);
+    EXPECT_EQ(PlayerPrefs::GetString("Player.Name"), c.read);
+    EXPECT_EQ(engine_.log().Contains(engine::LogLevel::Warning, "cut"), c.stored != c.read);
   }
 }
 

@@ -236,9 +236,11 @@ TEST_F(RaceFlow, HumanWinOpensGiftOrWinScreenOneSecondAfterTheMultiplier) {
   }
 }
 
-TEST_F(RaceFlow, LevelZeroOrBelowIsReportedAndNothingBreaks) {
+TEST_F(RaceFlow, LevelZeroOrBelowIsReportedAndReadAsOne) {
   Open(0);
-  EXPECT_TRUE(engine_->log().Contains(LogLevel::Warning, "Stored level 0"));
+  EXPECT_TRUE(engine_->log().Contains(LogLevel::Warning, "stored level 0 is not a level; it reads as 1"));
+  EXPECT_TRUE(engine_->log().Contains(LogLevel::Info, "Race: level 1,"));
+  EXPECT_EQ(Prefs::SAVE_LEVEL(), 1);
   GameManager::Instance()->CountDownStart();
   engine_->RunFor(4.1);
   EXPECT_TRUE(GameManager::Instance()->IsPlaying());

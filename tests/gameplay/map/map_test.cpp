@@ -300,6 +300,8 @@ TEST_F(MapTest, BadEntriesAreReportedWithLevelAndPositionAndLeftOut) {
 }
 
 TEST_F(MapTest, NoStringsOrNoBlocksStillBuildAPlayableTrack) {
+  std::string tooLong = "0";
+  for (size_t i = 0; i < kMaxBlocksPerLevel; ++i) tooLong += " 8";
   struct Case {
     std::vector<std::string> strings;
     int level;
@@ -309,13 +311,15 @@ TEST_F(MapTest, NoStringsOrNoBlocksStillBuildAPlayableTrack) {
       {{}, 0, "there are no level strings"},
       {{""}, 3, "has no blocks"},
       {{"7 7"}, 1, "there is no block template 7"},
+      {{"7 7"}, 1, "no block of level 1 could be built; a single plain block stands in"},
+      {{tooLong}, 1, "Level 1 has 257 entries, more than the 256 a level may hold; refused"},
+      {{std::string(100000, ' ')}, 1, "Level 1 has 100001 entries"},
   };
   for (const auto& c : cases) {
     Restart(1);
     Build(c.strings, c.level);
     EXPECT_TRUE(Logged(LogLevel::Error, c.error)) << c.error;
-    EXPECT_EQ(map_->builtIds().back(), 100);
-    EXPECT_EQ(map_->builtIds()[map_->builtIds().size() - 2], 99);
+    EXPECT_EQ(map_->builtIds(), (std::vector<int>{0, 99, 100})) << c.error;
   }
   // Nothing to build at all: no templates, still no crash.
   map_->listMapObject = {{.ID = 42, .name = "unused", .prefab = map_test::TestTemplate({.id = 42}).prefab}};

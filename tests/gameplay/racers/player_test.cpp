@@ -55,13 +55,14 @@ TEST_F(RacerTest, BotsGrowSlowerOnTheFirstThreeLevels) {
     EXPECT_NEAR(Bot(1).snowBallRate, rate, 1e-6f) << level;
     EXPECT_EQ(Human().snowBallRate, 1.f);
   }
-  // A stored level below 1 is reported, never looked up.
-  for (int level : {0, -3}) {
+  // A stored level below 1 is reported and read as level 1.
+  for (int level : {0, -3, -2147483647 - 1}) {
     Open(1, level);
     Play();
-    EXPECT_NEAR(Bot(1).snowBallRate, 0.8f, 1e-6f) << level;
-    EXPECT_TRUE(Logged("is not a level; its bots grow at the later levels' rate")) << level;
+    EXPECT_NEAR(Bot(1).snowBallRate, 0.56f, 1e-6f) << level;
+    EXPECT_TRUE(Logged("stored level " + std::to_string(level) + " is not a level; it reads as 1")) << level;
   }
+  EXPECT_NEAR(BotPlayer::GrowthRate(-3), 0.8f, 1e-6f);
 }
 
 TEST_F(RacerTest, ColourGoesOnTheMaterialTheSkinUses) {

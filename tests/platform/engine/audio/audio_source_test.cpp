@@ -126,8 +126,8 @@ TEST(ClipTable, BadEntriesAreReportedAndLeftOutWithoutHidingTheRest) {
   EXPECT_EQ(clips[1]->name, "d");
   auto& log = engine.log();
   for (const char* text : {"entry 1 of clips.json is empty", "entry 2 of clips.json is empty",
-                           "entry 3 of clips.json is empty", "entry 4 of clips.json (\"b\") has no positive length",
-                           "entry 5 of clips.json (\"c\") has no positive length"})
+                           "entry 3 of clips.json is empty", "entry 4 of clips.json (\"b\"): field length should be from 0 to 3600 seconds",
+                           "entry 5 of clips.json (\"c\"): field length should be from 0 to 3600 seconds"})
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, text)) << text;
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "entry 6 of clips.json repeats the clip \"a\""));
 

@@ -186,33 +186,27 @@ TEST_F(JsonPrefsFileTest, EmptyMembersAndMissingMembersAreFine) {
   }
 }
 
-TEST_F(JsonPrefsFileTest, BrokenFileIsMovedAsideWithAWarningAndDefaultsUsed) {
-  const char* broken[] = {
+TEST_F(JsonPrefsFileTest, UnusableFileIsMovedAsideWithAWarningAndDefaultsUsed) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string broken[] = {
       "not json at all",
       "",
       R"([1, 2, 3])",
       R"("just a string")",
-      R"({"int": {"Money": "lots"}})",
-      R"({"int": {"Money": 1.5}})",
-      R"({"int": {"Money": 99999999999}})",
-      R"({"float": {"Sound": true}})",
-      R"({"float": {"Sound": 1e300}})",
-      R"({"string": {"Name": 7}})",
-      R"({"int": [1]})",
-      R"({"string": "Ana"})",
       R"({"int": {"Money": 300}, "float": {"Sound": 0.5})",
+      R"({"int": {"Money": 1e400}})",  // no double holds it
+      R"({"int": {"Money": 300}, "deep": )" + deep + "}",
   };
-  for (const char* text : broken) {
-    SCOPED_TRACE(text);
+  for (const std::string& text : broken) {
+    SCOPED_TRACE(text.substr(0, 60));
     fs::remove_all(dir);
     fs::create_directories(dir);
     WriteFile(path, text);
-    Engine engine(WithStorage(Storage()));
+    auto storage = Storage();
+    Engine engine(WithStorage(storage));
     EXPECT_EQ(PlayerPrefs::GetInt("Money", -1), -1);
-    EXPECT_EQ(PlayerPrefs::GetFloat("Sound", -1), -1);
-    EXPECT_FALSE(PlayerPrefs::HasKey("Name"));
     EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Warning, path.string()));
-    EXPECT_TRUE(fs::exists(path.string() + ".corrupt"));
+    EXPECT_NE(storage->loadNotice().find(path.string()), std::string::npos);
     EXPECT_EQ(ReadFile(path.string() + ".corrupt"), text);  // kept for a person to look at
     EXPECT_FALSE(fs::exists(path));
 
@@ -223,6 +217,88 @@ TEST_F(JsonPrefsFileTest, BrokenFileIsMovedAsideWithAWarningAndDefaultsUsed) {
   }
 }
 
+// One bad value costs that value only: the others are used, the original is copied aside.
+TEST_F(JsonPrefsFileTest, BadMembersFallBackAloneAndTheRestIsKept) {
+  struct Case {
+    std::string text;
+    std::string bad;  // what the warning names
+  };
+  // Good "Money", "Sound" and "Name", and a bad "Level" put in one of the three members.
+  auto file = [](const std::string& member, const std::string& level) {
+    auto in = [&](const char* m) { return member == m ? ", \"Level\": " + level : std::string(); };
+    return R"({"int": {"Money": 300)" + in("int") + R"(}, "float": {"Sound": 0.5)" + in("float") +
+           R"(}, "string": {"Name": "Ana")" + in("string") + "}}";
+  };
+  const Case cases[] = {
+      {file("int", R"("5")"), R"(int "Level" is not an integer)"},
+      {file("int", "1.5"), R"(int "Level" is not an integer)"},
+      {file("int", "99999999999"), R"(int "Level" is out of range)"},
+      {file("int", "-2147483649"), R"(int "Level" is out of range)"},
+      {file("int", "123456789012345678901234567890"), R"(int "Level" is not an integer)"},
+      {file("int", "[5]"), R"(int "Level" is not an integer)"},
+      {file("float", "true"), R"(float "Level" is not a number)"},
+      {file("float", "1e300"), R"(float "Level" is out of range)"},
+      {file("string", "7"), R"(string "Level" is not a string)"},
+      {file("string", "null"), R"(string "Level" is not a string)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    WriteFile(path, c.text);
+    auto storage = Storage();
+    Engine engine(WithStorage(storage));
+    EXPECT_EQ(PlayerPrefs::GetInt("Money", -1), 300);
+    EXPECT_EQ(PlayerPrefs::GetFloat("Sound", -1), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("Name"), "Ana");
+    EXPECT_FALSE(PlayerPrefs::HasKey("Level"));
+    EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Warning, c.bad));
+    EXPECT_NE(storage->loadNotice().find(c.bad), std::string::npos) << storage->loadNotice();
+    EXPECT_EQ(storage->loadNotice().find('\n'), std::string::npos);
+    EXPECT_EQ(ReadFile(path.string() + ".corrupt"), c.text);
+    EXPECT_EQ(ReadFile(path), c.text);  // untouched until the game writes
+  }
+  // A typed member that is not an object loses only its own values.
+  WriteFile(path, R"({"int": [1], "string": {"Name": "Ana"}})");
+  auto storage = Storage();
+  Engine engine(WithStorage(storage));
+  EXPECT_EQ(PlayerPrefs::GetString("Name"), "Ana");
+  EXPECT_NE(storage->loadNotice().find(R"(member "int" is not an object)"), std::string::npos);
+}
+
+TEST_F(JsonPrefsFileTest, MembersTheGameDoesNotKnowAreWrittenBackAsTheyWere) {
+  WriteFile(path, R"({"int": {"Money": 5}, "version": 3, "cloud": {"id": "x", "list": [1, 2.5, null]}})");
+  {
+    auto storage = Storage();
+    Engine engine(WithStorage(storage));
+    EXPECT_TRUE(storage->loadNotice().empty());
+    PlayerPrefs::SetInt("Money", 6);
+    engine.Frame();
+  }
+  const auto j = nlohmann::json::parse(ReadFile(path));
+  EXPECT_EQ(j["int"]["Money"], 6);
+  EXPECT_EQ(j["version"], 3);
+  EXPECT_EQ(j["cloud"], nlohmann::json::parse(R"({"id": "x", "list": [1, 2.5, null]})"));
+  EXPECT_FALSE(fs::exists(path.string() + ".corrupt"));
+}
+
+TEST_F(JsonPrefsFileTest, AHugeFileIsSetAsideWithoutBeingRead) {
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << R"({"string": {"Player.Name": ")";
+    const std::string chunk(1 << 20, 'x');
+    for (int i = 0; i < 50; ++i) out << chunk;
+    out << R"("}})";
+  }
+  const auto size = fs::file_size(path);
+  auto storage = Storage();
+  Engine engine(WithStorage(storage));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Player.Name"));
+  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Warning, "is larger than 1048576 bytes"));
+  EXPECT_EQ(fs::file_size(path.string() + ".corrupt"), size);
+  EXPECT_FALSE(fs::exists(path));
+}
+
 TEST_F(JsonPrefsFileTest, EarlierCorruptCopyIsNotOverwritten) {
   WriteFile(path.string() + ".corrupt", "first");
   WriteFile(path, "second");
@@ -231,29 +307,93 @@ TEST_F(JsonPrefsFileTest, EarlierCorruptCopyIsNotOverwritten) {
   EXPECT_EQ(ReadFile(path.string() + ".corrupt1"), "second");
 }
 
-TEST_F(JsonPrefsFileTest, UnreadablePathIsMovedAsideToo) {
-  fs::create_directories(path);  // a directory where the file should be
+TEST_F(JsonPrefsFileTest, WhatTheGameWritesIsBounded) {
   Engine engine(WithStorage(Storage()));
-  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Warning, path.string()));
-  EXPECT_TRUE(fs::is_directory(path.string() + ".corrupt"));
-  PlayerPrefs::SetInt("Money", 2);
-  engine.Frame();
-  EXPECT_TRUE(fs::is_regular_file(path));
+  PlayerPrefs::SetString("Name", std::string(3 * engine::kPrefsMaxStringBytes, 'a'));
+  EXPECT_EQ(PlayerPrefs::GetString("Name").size(), engine::kPrefsMaxStringBytes);
+  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Warning, "is longer than 4096 bytes"));
+  // Cut at a character boundary: "a" and whole two-byte characters.
+  std::string word = "a";
+  while (word.size() < 2 * engine::kPrefsMaxStringBytes) word += "\xc3\xa9";
+  PlayerPrefs::SetString("Word", word);
+  EXPECT_EQ(PlayerPrefs::GetString("Word"), word.substr(0, engine::kPrefsMaxStringBytes - 1));
+
+  const std::string longKey(engine::kPrefsMaxKeyBytes + 1, 'k');
+  PlayerPrefs::SetInt(longKey, 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey(longKey));
+  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Warning, "not stored"));
 }
 
-TEST_F(JsonPrefsFileTest, FailedWriteIsLoggedAndRetried) {
+// The game only ever replaces a regular file of its own.
+TEST_F(JsonPrefsFileTest, APathThatIsNotARegularFileIsNeverMovedOrReplaced) {
+  fs::create_directories(path);  // a directory where the file should be
+  WriteFile(path / "inside", "kept");
+  {
+    auto storage = Storage();
+    Engine engine(WithStorage(storage));
+    EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Warning, "is not a regular file"));
+    EXPECT_NE(storage->loadNotice().find(path.string()), std::string::npos);
+    PlayerPrefs::SetInt("Money", 2);
+    engine.Frame();
+    EXPECT_TRUE(engine.prefs().dirty());
+    EXPECT_TRUE(storage->failing());
+  }
+  EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_EQ(ReadFile(path / "inside"), "kept");
+  EXPECT_FALSE(fs::exists(path.string() + ".corrupt"));
+
+  Engine engine(WithStorage(std::make_shared<engine::JsonFilePrefsStorage>("/dev/null")));
+  PlayerPrefs::SetInt("Money", 2);
+  engine.Frame();
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(JsonPrefsFileTest, CheckWritableNamesWhatStandsInTheWay) {
+  WriteFile(dir / "blocked", "a file, not a folder");
+  fs::create_directories(dir / "folder");
+  struct Case {
+    std::string path;
+    std::string why;  // empty: usable
+  };
+  const Case cases[] = {
+      {path.string(), ""},
+      {(dir / "new" / "deeper" / "prefs.json").string(), ""},
+      {(dir / "folder").string(), "is not a regular file"},
+      {"/dev/null", "is not a regular file"},
+      {(dir / "blocked" / "prefs.json").string(), "is not a folder"},
+      {"/sys/frostroll-prefs.json", "nothing can be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string why = engine::JsonFilePrefsStorage::CheckWritable(c.path);
+    if (c.why.empty())
+      EXPECT_EQ(why, "");
+    else
+      EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    EXPECT_FALSE(fs::exists(c.path + ".tmp"));
+  }
+  EXPECT_FALSE(fs::exists(path));  // the check writes no preferences
+}
+
+TEST_F(JsonPrefsFileTest, FailedWriteIsReportedOnceAndRetriedQuietly) {
   auto storage = std::make_shared<engine::JsonFilePrefsStorage>((dir / "blocked" / "prefs.json").string());
   WriteFile(dir / "blocked", "a file, not a folder");
   Engine engine(WithStorage(storage));
-  PlayerPrefs::SetInt("Money", 3);
-  engine.Frame();
-  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Error, "prefs.json"));
+  for (int i = 0; i < 5; ++i) {
+    PlayerPrefs::SetInt("Money", 3 + i);
+    engine.Frame();
+  }
+  EXPECT_EQ(engine.log().Count(engine::LogLevel::Warning), 1u);
+  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Warning, "prefs.json"));
+  EXPECT_EQ(engine.log().Count(engine::LogLevel::Error), 0u);
   EXPECT_TRUE(engine.prefs().dirty());  // still to be written
+  EXPECT_TRUE(storage->failing());
   fs::remove(dir / "blocked");
   fs::create_directories(dir / "blocked");
   engine.Frame();
   EXPECT_FALSE(engine.prefs().dirty());
-  EXPECT_TRUE(fs::exists(dir / "blocked" / "prefs.json"));
+  EXPECT_FALSE(storage->failing());
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "blocked" / "prefs.json"))["int"]["Money"], 7);
 }
 
 TEST_F(JsonPrefsFileTest, TextThatIsNotUtf8IsStillWritten) {
@@ -273,7 +413,8 @@ TEST_F(JsonPrefsFileTest, TextThatIsNotUtf8IsStillWritten) {
 TEST(PrefsJsonTest, ToJsonAndFromJsonAgree) {
   engine::PrefsData data;
   data.ints = {{"a", 1}, {"b", -2147483647 - 1}, {"c", 2147483647}};
-  data.floats = {{"f", 3.5f}, {"g", -0.001f}, {"h", 1e-30f}};
+  data.floats = {{"f", 3.5f}, {"g", -0.001f}, {"h", 1e-30f}, {"max", 3.4028235e38f}, {"min", -3.4028235e38f},
+                 {"tiny", 1e-45f}};
   data.strings = {{"s", "line\nbreak"}, {"t", ""}};
   std::string error;
   auto back = engine::JsonFilePrefsStorage::FromJson(engine::JsonFilePrefsStorage::ToJson(data), error);

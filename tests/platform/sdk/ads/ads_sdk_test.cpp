@@ -247,8 +247,18 @@ TEST(AdsProfileTest, BadValuesAreReportedAndKeepTheirDefaults) {
        [&](const sdk::AdsProfile& p) { return p.watchSecondsMin == defaults.watchSecondsMin; }},
       {R"({"initSeconds": -1})", "simulation.profiles.p.initSeconds in t should be a number of seconds",
        [&](const sdk::AdsProfile& p) { return p.initSeconds == defaults.initSeconds; }},
-      {R"({"networks": []})", "simulation.profiles.p.networks in t should be a list of names",
+      {R"({"networks": []})", "simulation.profiles.p.networks in t should be a list of 1 to 64 names",
        [&](const sdk::AdsProfile& p) { return p.networks == defaults.networks; }},
+      // Limits: a watch that never ends would hold the win's coins behind the ad for good.
+      {R"({"watchSeconds": [5, 1e9]})", "simulation.profiles.p.watchSeconds in t should be a pair of numbers with 0 "
+                                        "<= least <= most <= 600",
+       [&](const sdk::AdsProfile& p) { return p.watchSecondsMax == defaults.watchSecondsMax; }},
+      {R"({"displaySeconds": 1e9})", "simulation.profiles.p.displaySeconds in t should be a number of seconds from 0 "
+                                     "to 600",
+       [&](const sdk::AdsProfile& p) { return p.displaySeconds == defaults.displaySeconds; }},
+      {R"({"revenue": [0, 1e12]})", "simulation.profiles.p.revenue in t should be a pair of numbers with 0 <= least "
+                                    "<= most <= 1000",
+       [&](const sdk::AdsProfile& p) { return p.revenueMax == defaults.revenueMax; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
