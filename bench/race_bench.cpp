@@ -4,51 +4,43 @@
 
 #include <chrono>
 
-#include "app/game/scenes.h"
 #include "gameplay/flow/game_manager.h"
-#include "gameplay/map/map.h"
-#include "platform/engine/core/engine.h"
-#include "platform/engine/scene/scene_manager.h"
+#include "tests/support/race_context.h"
 
 namespace {
 
-// The race scene built and its start step run with `bots` bots on `track`.
-void StartRace(engine::Engine& engine, int bots, const std::string& track) {
-  game::RegisterScenes();
-  engine.scenes().LoadFirst("Game");
-  auto gm = GameManager::Instance();
-  if (!track.empty()) {
-    gm->mapDataString = {track};
-    gm->mutableMapData().clear();
-  }
+// The race scene built and its start step run with `bots` bots on `track` (the level's own
+// when empty), counted down to the race.
+void StartRace(race_test::RaceContext& race, int bots, const std::string& track) {
+  race.Start();
+  race.LoadRaceScene(track);
+  auto& gm = race.gm();
   if (bots >= 0) {
     // More start points in rows behind the scene's own.
-    const size_t own = gm->botPos.size();
+    const size_t own = gm.botPos.size();
     for (size_t i = own; own > 0 && i < static_cast<size_t>(bots); ++i) {
       auto point = engine::GameObject::Create("BotStart");
-      const auto& from = gm->botPos[i % own];
+      const auto& from = gm.botPos[i % own];
       point->transform().SetPosition(from->position() +
                                      glm::vec3(0.f, 0.f, -0.8f * static_cast<float>(i / own)));
-      gm->botPos.push_back(point->transform().Self<engine::Transform>());
+      gm.botPos.push_back(point->transform().Self<engine::Transform>());
     }
-    gm->numberBot = bots;
+    gm.numberBot = bots;
   }
-  engine.Frame();  // the start step builds the track and the bots
-  gm->CountDownStart();
-  engine.RunUntil([&] { return gm->IsPlaying(); }, 10.0);
+  race.Step();  // the start step builds the track and the bots
+  race.StartRace(10.0);
 }
 
 void BM_WholeLevel(benchmark::State& state) {
   double gameSeconds = 0.0, wallSeconds = 0.0;
   for (auto _ : state) {
-    engine::Engine engine;
-    StartRace(engine, -1, "");
-    auto gm = GameManager::Instance();
-    const double from = engine.time();
+    race_test::RaceContext race;
+    StartRace(race, -1, "");
+    const double from = race.engine().time();
     const auto wallFrom = std::chrono::steady_clock::now();
-    engine.RunUntil([&] { return !gm->IsPlaying(); }, 300.0);
+    race.PlayToEnd(300.0);
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallFrom).count();
-    gameSeconds += engine.time() - from;
+    gameSeconds += race.engine().time() - from;
   }
   state.counters["game s/wall s"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
   state.counters["race s"] = gameSeconds / static_cast<double>(state.iterations());
@@ -56,9 +48,9 @@ void BM_WholeLevel(benchmark::State& state) {
 BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_FrameByBotCount(benchmark::State& state) {
-  engine::Engine engine;
-  StartRace(engine, static_cast<int>(state.range(0)), "0 8 0 20 0 9 0 22 0 10 0 99 100");
-  for (auto _ : state) engine.Frame();
+  race_test::RaceContext race;
+  StartRace(race, static_cast<int>(state.range(0)), "0 8 0 20 0 9 0 22 0 10 0 99 100");
+  for (auto _ : state) race.Step();
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameByBotCount)->Arg(4)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);

@@ -1,3 +1,5 @@
 #include "foundation/effects/utils.h"
 
-bool Utils::IsPointerOverUIObject() { return pointerOverUi ? pointerOverUi() : false; }
+#include "platform/engine/ui/ui_input.h"
+
+bool Utils::IsPointerOverUIObject() { return engine::UiInput::Current().IsPointerOverUi(); }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/engine/core/per_engine.h"
+
 namespace {
-unsigned long long g_nextId = 1;
-}
+// Function-object callbacks are told apart by an id, counted per engine.
+const engine::PerEngine<unsigned long long> nextId{1ull};
+}  // namespace
 
 Observer::CallBackObserver::CallBackObserver(std::function<void(std::any)> fn)
-    : id_(g_nextId++), call_(std::move(fn)) {}
+    : id_(nextId.get()++), call_(std::move(fn)) {}
 
 bool Observer::CallBackObserver::operator==(const CallBackObserver& other) const {
   if (id_ || other.id_) return id_ == other.id_;

@@ -1,7 +1,7 @@
 #pragma once
-// The topic event bus. Callbacks are equal when they call the same method on the same
-// object, so a listener unsubscribes with a newly made callback. A callback whose
-// object has been destroyed is never called.
+// The topic event bus, one per engine. Callbacks are equal when they call the same
+// method on the same object, so a listener unsubscribes with a newly made callback. A
+// callback whose object has been destroyed is never called.
 #include <any>
 #include <array>
 #include <cstring>

@@ -22,7 +22,14 @@ void PanelManager::OnDestroy() {
   ZorvSingleton::OnDestroy();
 }
 
-void PanelManager::PanelAutoUnRegister::OnDestroy() { PanelManager::Unregister(panelType); }
+void PanelManager::PanelAutoUnRegister::OnDestroy() {
+  if (HasInstance()) {
+    const auto& registered = Instance()->panels;
+    auto it = registered.find(panelType);
+    if (it != registered.end() && it->second.Panel.Address() != panel.Address()) return;  // not ours
+  }
+  PanelManager::Unregister(panelType);
+}
 
 Ref<PanelManager> PanelManager::Registry() {
   auto registry = Instance();

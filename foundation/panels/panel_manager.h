@@ -59,11 +59,13 @@ class PanelManager : public ZorvSingleton<PanelManager> {
     std::type_index Type = std::type_index(typeid(void));
   };
 
-  // Added to every registered panel's object: unregisters the panel when the object goes.
+  // Added to every registered panel's object: unregisters the panel when the object goes,
+  // unless another panel holds its type's registration by then.
   class PanelAutoUnRegister : public engine::Component {
    public:
     std::type_index panelType = std::type_index(typeid(void));
     bool clearPrefab = false;
+    engine::Ref<engine::Component> panel;  // the panel it was added for
     void SetPanelType(std::type_index type, bool clear) {
       panelType = type;
       clearPrefab = clear;
@@ -121,7 +123,9 @@ void PanelManager::Register(const engine::Ref<T>& panel, bool clearPrefab, const
     registry->panels.insert_or_assign(type, item);
   else if (!registry->panels.count(type))
     registry->panels.emplace(type, item);
-  panel->gameObject().template AddComponent<PanelAutoUnRegister>()->SetPanelType(type, clearPrefab);
+  auto unregister = panel->gameObject().template AddComponent<PanelAutoUnRegister>();
+  unregister->SetPanelType(type, clearPrefab);
+  unregister->panel = item.Panel;
 }
 
 template <class T>

@@ -1,15 +1,18 @@
 #pragma once
-// A second pool keyed by a component type's short name. Nothing in the game calls it.
+// A second pool keyed by a component type's short name, one per engine. Nothing in the
+// game calls it.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "foundation/pool/object_pool.h"
 #include "foundation/singleton/singleton.h"
+#include "platform/engine/core/per_engine.h"
 
 class PoolingObject : public ZorvSingleton<PoolingObject> {
  public:
-  inline static std::map<std::string, std::vector<engine::Ref<engine::Component>>> dic_PoolingObject;
+  using Parked = std::map<std::string, std::vector<engine::Ref<engine::Component>>>;
+  inline static const engine::PerEngine<Parked> dic_PoolingObject;
 
   // The first parked T, activated; none when nothing of that kind is parked (the first
   // request for a kind opens its list).
@@ -28,9 +31,10 @@ class PoolingObject : public ZorvSingleton<PoolingObject> {
 
 template <class T>
 engine::Ref<T> PoolingObject::createPooling(const engine::Ref<T>& /*_Object*/) {
-  auto it = dic_PoolingObject.find(Key<T>());
-  if (it == dic_PoolingObject.end()) {
-    dic_PoolingObject.emplace(Key<T>(), std::vector<engine::Ref<engine::Component>>{});
+  Parked& parked = dic_PoolingObject.get();
+  auto it = parked.find(Key<T>());
+  if (it == parked.end()) {
+    parked.emplace(Key<T>(), std::vector<engine::Ref<engine::Component>>{});
     return {};
   }
   auto& list = it->second;
@@ -49,14 +53,15 @@ template <class T>
 void PoolingObject::DestroyPooling(const engine::Ref<T>& _Object) {
   T* object = _Object.Get();
   if (!object) return;
-  auto it = dic_PoolingObject.find(Key<T>());
-  if (it == dic_PoolingObject.end()) {
+  Parked& parked = dic_PoolingObject.get();
+  auto it = parked.find(Key<T>());
+  if (it == parked.end()) {
     engine::Destroy(object->gameObject());
     return;
   }
   auto& list = it->second;
-  for (const auto& parked : list)
-    if (parked.SameAs(object) && parked) return;  // already parked
+  for (const auto& entry : list)
+    if (entry.SameAs(object) && entry) return;  // already parked
   pooling::StopPendingWork(object->gameObject());
   object->gameObject().SetActive(false);
   list.push_back(engine::Ref<engine::Component>(_Object));

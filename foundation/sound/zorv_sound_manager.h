@@ -3,14 +3,16 @@
 //
 // One-shots play on the effects source at the stored effects volume; looped effects
 // take a source from a growing pool under `loopAudioSourceTf`; music has its own
-// source. The static mute flag `is_fx_muted` is also read by components that play
-// on audio sources of their own, so one setting silences every effect.
+// source. The mute flag `is_fx_muted` is also read by components that play on audio
+// sources of their own, so one setting silences every effect. The settings live in the
+// current engine.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "foundation/singleton/singleton.h"
 #include "platform/engine/audio/audio_source.h"
+#include "platform/engine/core/per_engine.h"
 #include "platform/engine/haptics/haptics.h"
 
 using HapticTypes = engine::HapticTypes;
@@ -18,15 +20,15 @@ using HapticTypes = engine::HapticTypes;
 class ZorvSoundManager : public ZorvSingleton<ZorvSoundManager> {
  public:
   // Shared settings, read without an instance.
-  inline static float defaultSFXVolumeValue = 1.f;
-  inline static float defaultMusicVolumeValue = 0.7f;
-  inline static float defaultVideoVolumeValue = 1.f;
-  inline static float _soundFXVolume = 0.f;
-  inline static float _musicVolume = 0.f;
-  inline static float _videoVolume = 0.f;
-  inline static bool is_music_muted = false;
-  inline static bool is_fx_muted = false;
-  inline static bool is_haptic_disabled = false;
+  static constexpr float defaultSFXVolumeValue = 1.f;
+  static constexpr float defaultMusicVolumeValue = 0.7f;
+  static constexpr float defaultVideoVolumeValue = 1.f;
+  inline static const engine::PerEngine<float> _soundFXVolume{0.f};
+  inline static const engine::PerEngine<float> _musicVolume{0.f};
+  inline static const engine::PerEngine<float> _videoVolume{0.f};
+  inline static const engine::PerEngine<bool> is_music_muted{false};
+  inline static const engine::PerEngine<bool> is_fx_muted{false};
+  inline static const engine::PerEngine<bool> is_haptic_disabled{false};
 
   // Setters store to the preference key, then set the field.
   static float soundFXVolume() { return _soundFXVolume; }

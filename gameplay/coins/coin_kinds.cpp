@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/coins/coin.h"
-#include "gameplay/map/block_builder.h"
+#include "gameplay/map/block_kinds.h"
 #include "platform/engine/log/debug_log.h"
 
 namespace {

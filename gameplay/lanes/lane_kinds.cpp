@@ -9,7 +9,8 @@
 #include "gameplay/lanes/ladder_bridge.h"
 #include "gameplay/lanes/move_bridge_trigger.h"
 #include "gameplay/lanes/shrink_snow_bridge.h"
-#include "gameplay/map/block_builder.h"
+#include "gameplay/map/block_kinds.h"
+#include "gameplay/map/block_reader.h"
 
 namespace {
 using engine::GameObject;

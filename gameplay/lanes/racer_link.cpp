@@ -7,6 +7,7 @@
 #include "gameplay/racers/player.h"
 #include "gameplay/snowball/snowball.h"
 #include "gameplay/snowball/snowball_template.h"
+#include "platform/engine/core/per_engine.h"
 #include "platform/engine/physics/physics.h"
 
 namespace {
@@ -94,12 +95,9 @@ RacerLink Racers() {
   return l;
 }
 
-RacerLink& Storage() {
-  static RacerLink link = Racers();
-  return link;
-}
+const engine::PerEngine<RacerLink> storage{&Racers};
 }  // namespace
 
-RacerLink& RacerLink::Get() { return Storage(); }
-void RacerLink::Set(RacerLink link) { Storage() = std::move(link); }
-void RacerLink::Reset() { Storage() = Racers(); }
+RacerLink& RacerLink::Get() { return storage.get(); }
+void RacerLink::Set(RacerLink link) { storage.get() = std::move(link); }
+void RacerLink::Reset() { storage.get() = Racers(); }

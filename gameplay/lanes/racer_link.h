@@ -1,8 +1,8 @@
 #pragma once
 // What the lanes, the finish and the kick ask of a racer and of his ball.
 //
-// Lanes drive racers only through this table, which holds the game's racers by default;
-// tests put small stand-ins in it (`Set`, and `Reset` to go back). A missing entry does
+// Lanes drive racers only through this table, one per engine, which holds the game's
+// racers by default; tests put small stand-ins in it (`Set`, and `Reset` to go back). A missing entry does
 // nothing and reads as a neutral value (no ball, size 0, posture Normal). Balls are seen
 // as entities (the ball component carries the racer's ID).
 #include <functional>

@@ -4,7 +4,7 @@
 // The builder deals each lane its racer ID and the chain's posture and slide type
 // (SetUpBridge) and gives the first block of a chain its lane kind (InitType). The lane
 // kinds derive from this and replace the recording below with their rides; until a kind
-// is registered for a block's lanes (see block_builder.h) the lane keeps what it was
+// is registered for a block's lanes (see block_kinds.h) the lane keeps what it was
 // given and nothing more.
 #include <string>
 

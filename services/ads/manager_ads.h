@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/per_engine.h"
 #include "platform/engine/routine/routine.h"
 #include "platform/sdk/ads/ad_types.h"
 
@@ -16,9 +17,10 @@ class ManagerAds : public engine::Component {
  public:
   static constexpr const char* kSettingsFile = "settings/ads.json";
 
-  inline static engine::Ref<ManagerAds> ins;
-  inline static bool CanShowSpin = true;
-  inline static bool CanShowRate = true;
+  // Per engine: the manager that serves the run, and two flags of the screens.
+  inline static const engine::PerEngine<engine::Ref<ManagerAds>> ins;
+  inline static const engine::PerEngine<bool> CanShowSpin{true};
+  inline static const engine::PerEngine<bool> CanShowRate{true};
 
   // Scene settings. Left empty, they are read from the ads settings when the component is
   // created (the key and the unit ids are never logged).

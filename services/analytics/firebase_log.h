@@ -3,10 +3,11 @@
 #include <string>
 
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/per_engine.h"
 
 class FirebaseLog : public engine::Component {
  public:
-  inline static engine::Ref<FirebaseLog> ins;
+  inline static const engine::PerEngine<engine::Ref<FirebaseLog>> ins;  // the current engine's logger
 
   void Awake() override { ins = Self<FirebaseLog>(); }
   // One event named `content`, without parameters, then `content` in the debug log.

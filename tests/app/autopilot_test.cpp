@@ -21,6 +21,7 @@
 #include "platform/engine/input/joystick.h"
 #include "platform/engine/prefs/player_prefs.h"
 #include "platform/engine/scene/scene_manager.h"
+#include "tests/support/race_context.h"
 
 using namespace engine;
 
@@ -28,17 +29,15 @@ namespace {
 
 class AutopilotTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Engine> engine_;
+  race_test::RaceContext race_;
+  Engine* engine_ = nullptr;  // the race context's
 
   // The race scene of level 1 ("0 9 0": a melting bridge ahead), counted down and playing.
   void Race(game::HumanMode mode) {
-    EngineOptions o;
-    o.prefsStorage = std::make_shared<MemoryPrefsStorage>();
-    o.seed = 11;
-    engine_ = std::make_unique<Engine>(o);
+    race_.FreshInstall();
+    engine_ = &race_.Start({.seed = 11});
     PlayerPrefs::SetInt("Level", 1);
-    game::RegisterScenes();
-    engine_->scenes().LoadFirst("Game");
+    race_.LoadRaceScene();
     pilot_ = std::make_unique<game::Autopilot>(mode);
     Run(0.1);
     GameManager::Instance()->CountDownStart();

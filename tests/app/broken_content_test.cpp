@@ -23,6 +23,7 @@
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/resources/fonts.h"
 #include "platform/sdk/ads/ads_profile.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ const Case kCases[] = {
      R"([{"code": "en", "name": 5, "systemLanguages": "English"}, {"code": 3}, {"code": "fr", "systemLanguages": [1, "French"]}])",
      {"locales.json, field [0].name: should be text", "locales.json, field [0].systemLanguages: should be a list",
       "locales.json, field [1].code: should be the locale's code",
-      "locales.json, field [2].systemLanguages[0]: should be a language name"},
+      "locales.json, field [2].systemLanguages[0]: should be a language name",
+      "Localization: a locale entry has no code"},
      [] {
        const auto& l = engine::LocalizationSettings::Get();
        return Locales() == 2 && l.locales()[0].name == "en" && l.locales()[1].systemLanguages.size() == 1;
@@ -160,6 +162,8 @@ TEST_P(BrokenContent, IsNamedWithItsFieldAndFallsBack) {
   else
     std::ofstream(file, std::ios::binary) << c.text;
   engine::Engine engine;
+  ExpectLogError(c.file);  // a broken file is reported by name
+  for (const auto& part : c.logged) ExpectLogError(part);
   EXPECT_TRUE(c.fallsBack());
   for (const auto& part : c.logged) {
     bool found = false;

@@ -21,6 +21,7 @@
 #include "platform/sdk/ads/ads_sdk.h"
 #include "screens/ui_manager.h"
 #include "services/ads/manager_ads.h"
+#include "tests/support/race_context.h"
 
 namespace {
 
@@ -29,13 +30,9 @@ using engine::LogLevel;
 class Loop : public ::testing::Test {
  protected:
   Loop() {
-    engine::EngineOptions o;
-    o.prefsStorage = store_;
-    o.seed = 11;
-    engine_ = std::make_unique<engine::Engine>(o);
+    engine_ = &race_.Start({.seed = 11, .scriptedAds = true});  // no ad comes unless a test brings one
     engine_->log().SetSink([this](const engine::LogEntry& e) { account_.push_back(e.message); });
-    ManagerAds::CanShowSpin = true;
-    ads_ = &sdk::AdsSdk::Get().Script();  // no ad comes unless a test brings one
+    ads_ = &race_.ads();
     game::RegisterScenes();
     EXPECT_TRUE(engine_->scenes().LoadFirst("Startup"));
     engine_->Frame();
@@ -85,8 +82,8 @@ class Loop : public ::testing::Test {
 
   bool watchAds_ = false;
   double raceSeconds_ = 2.0;  // of play before the race is ended
-  std::shared_ptr<engine::MemoryPrefsStorage> store_ = std::make_shared<engine::MemoryPrefsStorage>();
-  std::unique_ptr<engine::Engine> engine_;
+  race_test::RaceContext race_;
+  engine::Engine* engine_ = nullptr;  // the race context's
   sdk::ScriptedAds* ads_ = nullptr;
   std::vector<std::string> account_;
 };

@@ -22,6 +22,7 @@
 #include "platform/engine/scene/scene_manager.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
 #include "screens/game_ui.h"
+#include "tests/support/race_context.h"
 
 namespace {
 
@@ -56,9 +57,8 @@ struct RaceResult {
 };
 
 RaceResult PlayRace(int level, game::HumanMode mode, uint64_t seed) {
-  engine::EngineOptions eo;
-  eo.seed = seed;
-  engine::Engine engine(eo);
+  race_test::RaceContext race;
+  engine::Engine& engine = race.Start({.seed = seed});
   RaceResult r;
   engine.log().SetSink([&](const engine::LogEntry& e) {
     if (e.message == "Booster 3 used" && r.blizzardAt < 0) r.blizzardAt = engine.time();
@@ -73,8 +73,7 @@ RaceResult PlayRace(int level, game::HumanMode mode, uint64_t seed) {
     if (e.name.rfind("GAME_WIN_LEVEL_", 0) == 0 || e.name.rfind("GAME_LOSE_LEVEL_", 0) == 0) r.ended = true;
   });
   Prefs::SAVE_LEVEL(level);
-  game::RegisterScenes();
-  if (!engine.scenes().LoadFirst("Game")) return r;
+  race.LoadRaceScene();
   game::HeadlessPlayer person(mode);
   game::Autopilot pilot(mode);
   struct Still {

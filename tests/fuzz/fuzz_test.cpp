@@ -25,6 +25,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "tests/fuzz/fuzz_targets.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ TEST_P(Fuzz, HoldsOnEverySeedAndEveryMutation) {
   ASSERT_FALSE(seeds.empty()) << "no corpus for " << target.name;
   engine::Engine engine;  // the readers report to its log
   engine.log().SetSink({});
+  ExpectLogError("");  // hostile input: every error is expected, only a crash or a broken promise fails
   g_target = target.name;
 #ifdef FROSTROLL_DEATH_HOOK
   __sanitizer_set_death_callback(PrintCurrentInput);

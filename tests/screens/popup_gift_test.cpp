@@ -83,7 +83,7 @@ TEST_F(Gift, AFullBarLeftUnclaimedOrAGiftOwnedMeanwhileStartsAgainWithANewDraw) 
     bool ownedMeanwhile;
   };
   for (Case c : {Case{100, false}, Case{40, true}}) {
-    store_ = std::make_shared<engine::MemoryPrefsStorage>();
+    race_.FreshInstall();
     Boot([&] {
       Prefs::SAVE_GIFT_ID(13);
       Prefs::SAVE_GIFT_PERCENT(c.percent);

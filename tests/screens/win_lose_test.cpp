@@ -144,7 +144,7 @@ TEST_F(EndScreens, AWinNearTheIntLimitsSaturatesMoneyAndLevel) {
                         {INT_MIN, INT_MIN, INT_MIN + 300, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.money) + ", level " + std::to_string(c.level));
-    store_ = std::make_shared<engine::MemoryPrefsStorage>();
+    race_.FreshInstall();
     Boot([&] {
       Prefs::SAVE_MONEY(c.money);
       engine::PlayerPrefs::SetInt("Level", c.level);
@@ -165,14 +165,14 @@ TEST_F(EndScreens, AKillBetweenTheWinScreenAndTheCreditIsPaidOnceAtTheNextStart)
   Boot([] { Prefs::SAVE_MONEY(7); });
   Win(2);
   engine().Frame();  // written at the end of a frame
-  ASSERT_TRUE(store_->data());
-  const engine::PrefsData atKill = *store_->data();  // what the file holds when the game is killed
+  ASSERT_TRUE(race_.storage()->data());
+  const engine::PrefsData atKill = *race_.storage()->data();  // what the file holds when the game is killed
   EXPECT_EQ(atKill.ints.at("Level"), 2);
   EXPECT_EQ(atKill.ints.at("Owed.Reward"), 200);
   EXPECT_EQ(atKill.ints.at("Money"), 7);
 
-  store_ = std::make_shared<engine::MemoryPrefsStorage>();
-  store_->Save(atKill);
+  race_.FreshInstall();
+  race_.storage()->Save(atKill);
   Boot();
   EXPECT_EQ(Prefs::SAVE_MONEY(), 207);
   EXPECT_EQ(Prefs::SAVE_OWED_REWARD(), 0);
@@ -242,7 +242,7 @@ TEST_F(EndScreens, ARewardArrivingAfterTheScreenPaidPaysNothingMore) {
 
 TEST_F(EndScreens, LosePaysFiftyOrAHundredThroughTheAdAndKeepsTheLevel) {
   for (bool byAd : {false, true}) {
-    store_ = std::make_shared<engine::MemoryPrefsStorage>();
+    race_.FreshInstall();
     Boot([] {
       Prefs::SAVE_LEVEL(3);
       Prefs::SAVE_SKIN(2);

@@ -6,6 +6,7 @@
 #include "platform/engine/app/application.h"
 #include "platform/engine/clock/wall_clock.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/per_engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/prefs/player_prefs.h"
 #include "platform/engine/random/random.h"
@@ -29,6 +30,7 @@ Engine::Engine(EngineOptions options)
   random_ = std::make_unique<Random>(options_.seed);
   clock_ = std::make_unique<WallClock>(options_.startUnixSeconds);
   app_ = std::make_unique<Application>();
+  locals_ = std::make_unique<EngineLocals>();
   prefs_ = std::make_unique<PlayerPrefsStore>(options_.prefsStorage);
   routines_ = std::make_unique<RoutineScheduler>();
   tweens_ = std::make_unique<TweenManager>();
@@ -47,6 +49,7 @@ Engine::~Engine() {
   tweens_->KillAll();
   prefs_->Save();
   modules_.clear();
+  locals_.reset();
   g_current = nullptr;
 }
 

@@ -24,6 +24,7 @@ class DebugLog;
 class Random;
 class WallClock;
 class Application;
+class EngineLocals;
 
 // Facilities that hook into the frame (physics, animators, ...). Each runs in its phase.
 class EngineModule {
@@ -95,6 +96,8 @@ class Engine {
   Random& random() { return *random_; }
   WallClock& clock() { return *clock_; }
   Application& app() { return *app_; }
+  // The game layer's per-engine state (platform/engine/core/per_engine.h).
+  EngineLocals& locals() { return *locals_; }
 
   template <class T>
   T& Module() {
@@ -199,6 +202,7 @@ class Engine {
   std::unique_ptr<Random> random_;
   std::unique_ptr<WallClock> clock_;
   std::unique_ptr<Application> app_;
+  std::unique_ptr<EngineLocals> locals_;
   std::unique_ptr<PlayerPrefsStore> prefs_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenManager> tweens_;

@@ -6,10 +6,25 @@
 
 namespace engine {
 
+namespace {
+DebugLog::Sink& ProcessListener() {
+  static DebugLog::Sink listener;
+  return listener;
+}
+}  // namespace
+
+void DebugLog::SetProcessListener(Sink listener) { ProcessListener() = std::move(listener); }
+
+void DebugLog::Notify(const LogEntry& entry) {
+  if (ProcessListener()) ProcessListener()(entry);
+}
+
 void DebugLog::Write(LogLevel level, const std::string& message, double time) {
   if (entries_.size() >= kKeep) entries_.erase(entries_.begin(), entries_.begin() + kKeep / 2);
   entries_.push_back({level, message, time});
-  if (sink_) sink_(entries_.back());
+  const LogEntry entry = entries_.back();  // a sink may write more
+  if (sink_) sink_(entry);
+  Notify(entry);
 }
 
 bool DebugLog::Contains(LogLevel level, const std::string& text) const {
@@ -33,6 +48,7 @@ void Emit(LogLevel level, const std::string& message) {
   }
   static const char* names[] = {"info", "warning", "error"};
   std::fprintf(stderr, "[%s] %s\n", names[static_cast<int>(level)], message.c_str());
+  DebugLog::Notify({level, message, 0.0});
 }
 }  // namespace
 

@@ -26,6 +26,11 @@ class DebugLog {
   size_t Count(LogLevel level) const;
   void SetSink(Sink sink) { sink_ = std::move(sink); }
 
+  // Hears every entry of every engine's log in the process, and the lines written without
+  // an engine: the tests' watch for unexpected errors. None by default.
+  static void SetProcessListener(Sink listener);
+  static void Notify(const LogEntry& entry);
+
  private:
   static constexpr size_t kKeep = 20000;
   std::vector<LogEntry> entries_;

@@ -11,6 +11,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/ui.h"
 
 namespace {
 
@@ -131,12 +132,28 @@ TEST_F(EffectsTest, TestKeyStepsABlendShapeThroughItsValues) {
   EXPECT_FLOAT_EQ(key->mouth->GetBlendShapeWeight(2), 10.f);
 }
 
-TEST(UtilsTest, PointerCheckAnswersFalseUntilOneIsPluggedIn) {
-  Utils::pointerOverUi = nullptr;
-  EXPECT_FALSE(Utils::IsPointerOverUIObject());
-  Utils::pointerOverUi = [] { return true; };
+TEST_F(EffectsTest, PointerCheckAsksTheInterfaceForAHitAtThePointer) {
+  auto canvas = engine::GameObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  auto panel = engine::CreateUiObject("Panel", &canvas->transform());
+  auto rect = panel->GetComponent<engine::RectTransform>();
+  rect->sizeDelta = {400.f, 400.f};
+  auto image = panel->AddComponent<engine::Image>();
+  engine.Frame();
+  const glm::vec2 over = rect->screenCenter();
+  auto& input = engine::UiInput::Current();
+
+  EXPECT_FALSE(Utils::IsPointerOverUIObject());  // no pointer yet
+  input.PointerDown(over);
+  engine.Frame();
   EXPECT_TRUE(Utils::IsPointerOverUIObject());
-  Utils::pointerOverUi = nullptr;
+  input.PointerMove(over + glm::vec2(300.f, 0.f));
+  engine.Frame();
+  EXPECT_FALSE(Utils::IsPointerOverUIObject());  // beside the panel
+  input.PointerMove(over);
+  engine.Frame();
+  image->raycastTarget = false;
+  EXPECT_FALSE(Utils::IsPointerOverUIObject());  // shown, but takes no hits
 }
 
 }  // namespace

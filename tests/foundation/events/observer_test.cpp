@@ -14,25 +14,12 @@ using CallBack = Observer::CallBackObserver;
 
 Observer& Bus() { return Observer::Instance(); }
 
-// The bus lives for the whole process: each test uses fresh topics of its own and
-// empties them when it ends, so no callback outlives the objects it calls.
+// Each test has an engine, and with it a bus of its own.
 class ObserverTest : public ::testing::Test {
  protected:
-  std::string Topic(const char* suffix) {
-    static int run = 0;
-    if (prefix_.empty())
-      prefix_ = std::string("ObserverTest.") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                "#" + std::to_string(++run) + ".";
-    topics_.push_back(prefix_ + suffix);
-    return topics_.back();
-  }
-  void TearDown() override {
-    for (const auto& t : topics_) Bus().CreateListObserverForTopic(t).clear();
-  }
+  std::string Topic(const char* name) { return name; }
 
- private:
-  std::string prefix_;
-  std::vector<std::string> topics_;
+  engine::Engine engine_;
 };
 
 struct Listener {
@@ -46,7 +33,20 @@ struct Listener {
   void OnOther(std::any) { ++otherCalls; }
 };
 
-TEST_F(ObserverTest, BusIsOneObjectForTheProcess) { EXPECT_EQ(&Observer::Instance(), &Observer::Instance()); }
+TEST_F(ObserverTest, BusIsOneObjectPerEngine) { EXPECT_EQ(&Observer::Instance(), &Observer::Instance()); }
+
+TEST(ObserverEngines, ASecondEngineStartsWithAnEmptyBus) {
+  Listener l;
+  {
+    engine::Engine first;
+    Bus().AddObserver("MoneyChange", CallBack::Of(&l, &Listener::OnEvent));
+    Bus().Notify("MoneyChange");
+  }
+  engine::Engine second;
+  EXPECT_FALSE(Bus().HasTopic("MoneyChange"));
+  Bus().Notify("MoneyChange");
+  EXPECT_EQ(l.calls, 1);  // only the first engine's notice reached it
+}
 
 TEST_F(ObserverTest, NotifyingAnUnknownTopicLeavesAnEmptySet) {
   const auto topic = Topic("t");
@@ -198,7 +198,7 @@ TEST_F(ObserverTest, DestroyedListenerIsNeverCalled) {
   const auto topic = Topic("t");
   int calls = 0, survivorCalls = 0;
   {
-    engine::Engine engine;
+    engine::Engine& engine = engine_;
     auto go = engine::GameObject::Create("listener");
     auto l = go->AddComponent<ListeningComponent>();
     l->topic = topic;
@@ -217,9 +217,6 @@ TEST_F(ObserverTest, DestroyedListenerIsNeverCalled) {
     EXPECT_EQ(survivorCalls, 2);
     EXPECT_EQ(Bus().CreateListObserverForTopic(topic).size(), 1u);  // the dead entry is dropped
   }
-  Bus().Notify(topic);  // its engine is gone too
-  EXPECT_EQ(survivorCalls, 2);
-  EXPECT_TRUE(Bus().CreateListObserverForTopic(topic).empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/engine/resources/resources.h"
 #include "platform/engine/scene/scene_manager.h"
 #include "screens/base_panel.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class Registry : public ::testing::Test {
     return engine::GameObject::Create(name)->AddComponent<T>();
   }
   bool Warned(const std::string& text) { return engine_.log().Contains(LogLevel::Warning, text); }
-  bool Erred(const std::string& text) { return engine_.log().Contains(LogLevel::Error, text); }
+  bool Erred(const std::string& text) { return ErrorLogged(engine_.log(), text); }
   engine::Engine engine_;
 };
 
@@ -62,6 +63,23 @@ TEST_F(Registry, ASecondRegistrationReplacesTheFirstOnlyWithAGroup) {
   EXPECT_EQ(PanelManager::Instance()->panels.at(typeid(ShopPanel)).Group, "popups");
 }
 
+TEST_F(Registry, ThePanelWhoseRegistrationWasRefusedLeavesTheFirstRegisteredWhenItGoes) {
+  auto first = Make<ShopPanel>("Shop1");
+  auto second = Make<ShopPanel>("Shop2");
+  PanelManager::Register(first, false);
+  PanelManager::Register(second, false);  // kept out: the type is taken
+  engine::Destroy(second->gameObject().Self());
+  engine_.Frame();
+  ASSERT_TRUE(PanelManager::Instance()->panels.count(typeid(ShopPanel)));
+  EXPECT_TRUE(PanelManager::Show<ShopPanel>() == first);
+  // Replaced under a group, the first panel's going leaves the second registered too.
+  auto third = Make<ShopPanel>("Shop3");
+  PanelManager::Register(third, false, "Popups");
+  engine::Destroy(first->gameObject().Self());
+  engine_.Frame();
+  EXPECT_TRUE(PanelManager::Show<ShopPanel>() == third);
+}
+
 TEST_F(Registry, ShowActivatesAndDrawsOnTopHideDeactivatesOrDestroys) {
   auto parent = engine::GameObject::Create("Root");
   auto a = engine::GameObject::Create("Rate", &parent->transform())->AddComponent<RatePanel>();
@@ -82,6 +100,7 @@ TEST_F(Registry, ShowActivatesAndDrawsOnTopHideDeactivatesOrDestroys) {
 }
 
 TEST_F(Registry, ADestroyedPanelIsForgottenBothWays) {
+  ExpectLogError("has no valid attribute.");  // the forgotten panel is looked for as a template
   auto a = Make<RatePanel>("Rate");
   PanelManager::Register(a, false);
   engine::Destroy(a->gameObject().Self());

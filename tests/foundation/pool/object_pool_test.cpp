@@ -8,6 +8,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/tween/tween.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ TEST_F(ItemPoolTest, WithoutAUsableTemplateAnEmptyPoolHandsOutNone) {
 
   pool_->prefab = MakePoolPrefab([](engine::Transform* parent) { return engine::GameObject::Create("Bare", parent); });
   EXPECT_FALSE(pool_->GetPrefabInstance());
-  EXPECT_TRUE(engine_.log().Contains(engine::LogLevel::Error, "has no ItemPool"));
+  EXPECT_TRUE(ErrorLogged(engine_.log(), "has no ItemPool"));
   engine_.Frame();
   EXPECT_FALSE(engine::GameObject::Find("Bare"));
 }
@@ -251,7 +252,7 @@ TEST_F(ItemPoolTest, APoolNeverParksTheObjectThatHoldsIt) {
   pool_->ReturnToPool(engine::Ref<ItemPool>(holder));
   EXPECT_TRUE(Parked().empty());
   EXPECT_TRUE(holder->gameObject().activeSelf());
-  EXPECT_TRUE(engine_.log().Contains(engine::LogLevel::Error, "holds the pool itself"));
+  EXPECT_TRUE(ErrorLogged(engine_.log(), "holds the pool itself"));
 }
 
 // ---- AutoDestroy ----

@@ -10,9 +10,6 @@ class Smoke : public engine::Component {};
 
 class PoolingObjectTest : public ::testing::Test {
  protected:
-  PoolingObjectTest() { PoolingObject::dic_PoolingObject.clear(); }
-  ~PoolingObjectTest() override { PoolingObject::dic_PoolingObject.clear(); }
-
   static engine::Ref<Spark> MakeSpark() { return engine::GameObject::Create("Spark")->AddComponent<Spark>(); }
 
   engine::Engine engine_;
@@ -21,7 +18,7 @@ class PoolingObjectTest : public ::testing::Test {
 TEST_F(PoolingObjectTest, FirstRequestOpensTheListAndParkedObjectsComeBackActive) {
   auto spark = MakeSpark();
   EXPECT_FALSE(PoolingObject::createPooling(spark));  // opens the list for Spark
-  ASSERT_EQ(PoolingObject::dic_PoolingObject.count("Spark"), 1u);
+  ASSERT_EQ(PoolingObject::dic_PoolingObject->count("Spark"), 1u);
 
   PoolingObject::DestroyPooling(spark);
   PoolingObject::DestroyPooling(spark);  // already parked: listed once

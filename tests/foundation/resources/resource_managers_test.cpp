@@ -6,6 +6,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/scene/scene_manager.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -137,12 +138,13 @@ TEST_F(ScenesManagerTest, AsynchronousLoadsReplaceTheScenesOrJoinThemAndReportTh
   EXPECT_EQ(Roots("GameRoot"), 1);
   EXPECT_EQ(engine.scenes().activeSceneName(), "Game");  // an added scene does not become active
   EXPECT_EQ(manager->GetSceneAsync("Nowhere", true, {}, true), nullptr);
+  EXPECT_TRUE(ErrorLogged(engine.log(), "Nowhere"));
 }
 
 TEST_F(ScenesManagerTest, GetSceneLoadsAtOnceAloneOrBesideTheLoadedScenes) {
   auto manager = ScenesManager::Instance();
   EXPECT_FALSE(manager->GetScene("Nowhere", false));
-  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Error, "Nowhere"));
+  EXPECT_TRUE(ErrorLogged(engine.log(), "Nowhere"));
 
   ASSERT_TRUE(manager->GetScene("Game", true));
   EXPECT_EQ(Roots("GameRoot"), 1);  // in this call

@@ -11,6 +11,7 @@
 #include "foundation/settings/settings.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(SettingsFileTest, UnusableFilesGiveDefaultsWithAClearError) {
     engine_.log().Clear();
     const Settings s = Settings::Load("settings/s.json");
     EXPECT_EQ(s.GetString("a.b", "default"), "default");
-    EXPECT_TRUE(engine_.log().Contains(LogLevel::Error, c.error)) << c.error;
+    EXPECT_TRUE(ErrorLogged(engine_.log(), c.error)) << c.error;
     EXPECT_TRUE(engine_.log().Contains(LogLevel::Warning, "Setting a.b in settings/s.json is missing"));
   }
 }

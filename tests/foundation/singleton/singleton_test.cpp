@@ -177,15 +177,20 @@ class PlainService : public Singleton<PlainService> {
   int calls = 0;
 };
 
-TEST(PlainSingletonTest, MadeOnceOnFirstAccess) {
+TEST(PlainSingletonTest, MadeOnceOnFirstAccessInEachEngine) {
   const int before = PlainService::constructed;
-  EXPECT_LE(before, 1);
-  PlainService& a = PlainService::Instance();
-  PlainService& b = PlainService::Instance();
-  EXPECT_EQ(&a, &b);
-  EXPECT_EQ(PlainService::constructed, 1);
-  ++a.calls;
-  EXPECT_EQ(PlainService::Instance().calls, b.calls);
+  {
+    engine::Engine engine;
+    EXPECT_EQ(PlainService::constructed, before);
+    PlainService& a = PlainService::Instance();
+    PlainService& b = PlainService::Instance();
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(PlainService::constructed, before + 1);
+    ++a.calls;
+  }
+  engine::Engine next;  // a second run in the same process sees nothing of the first
+  EXPECT_EQ(PlainService::Instance().calls, 0);
+  EXPECT_EQ(PlainService::constructed, before + 2);
 }
 
 // The three bases without game subclasses.
@@ -210,14 +215,20 @@ class Mono : public SingletonMono<Mono> {
 };
 class MonoKept : public SingletonMonoDontDestroy<MonoKept> {};
 
-TEST_F(SingletonTest, SingletonMonoKeepsTheFirstAndClearsOnAnyDestruction) {
+TEST_F(SingletonTest, SingletonMonoKeepsTheFirstWhenADuplicateDestroysItself) {
   EXPECT_FALSE(Mono::instance());
   auto first = GameObject::Create("first")->AddComponent<Mono>();
   auto second = GameObject::Create("second")->AddComponent<Mono>();
   EXPECT_TRUE(Mono::instance() == first);
   engine.Frame();
   EXPECT_FALSE(second);
-  EXPECT_FALSE(Mono::instance().IsSet());  // the duplicate's destruction step clears it too
+  EXPECT_TRUE(Mono::instance() == first);  // the duplicate's destruction leaves it registered
+  auto third = GameObject::Create("third")->AddComponent<Mono>();
+  engine.Frame();
+  EXPECT_FALSE(third);  // so a later one is still a duplicate
+  engine::Destroy(first->gameObject());
+  engine.Frame();
+  EXPECT_FALSE(Mono::instance().IsSet());  // the first one's own destruction clears it
 }
 
 TEST_F(SingletonTest, SingletonMonoDontDestroySurvivesLoads) {

@@ -10,6 +10,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/prefs/player_prefs.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -44,13 +45,6 @@ class SoundManagerTest : public ::testing::Test {
   }
 
   std::vector<engine::AudioEvent> Plays(const std::string& clip) { return AudioMixer::Get().PlaysOf(clip); }
-
-  // The shared flags outlive the engine; leave them as a fresh run has them.
-  void TearDown() override {
-    ZorvSoundManager::is_fx_muted = false;
-    ZorvSoundManager::is_music_muted = false;
-    ZorvSoundManager::is_haptic_disabled = false;
-  }
 };
 
 TEST_F(SoundManagerTest, FreshInstallPlaysAtFullEffectsVolumeAndStoresTheDefaults) {
@@ -137,7 +131,7 @@ TEST_F(SoundManagerTest, SettersStoreTheValueAndSetTheSharedFlag) {
   struct Case {
     const char* key;
     void (ZorvSoundManager::*set)(bool);
-    bool* flag;
+    const engine::PerEngine<bool>* flag;
   };
   const Case cases[] = {
       {StringConst::SAVE_MUTE_SOUND_EFFECT, &ZorvSoundManager::SetSoundMute, &ZorvSoundManager::is_fx_muted},
@@ -148,10 +142,10 @@ TEST_F(SoundManagerTest, SettersStoreTheValueAndSetTheSharedFlag) {
   for (const auto& c : cases) {
     ((*sound).*c.set)(true);
     EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), 1) << c.key;
-    EXPECT_TRUE(*c.flag) << c.key;
+    EXPECT_TRUE(c.flag->get()) << c.key;
     ((*sound).*c.set)(false);
     EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), 0) << c.key;
-    EXPECT_FALSE(*c.flag) << c.key;
+    EXPECT_FALSE(c.flag->get()) << c.key;
   }
   sound->SetSoundMute(true);
   EXPECT_TRUE(sound->defaultAudioSourceFx()->mute);
@@ -216,7 +210,7 @@ TEST_F(SoundManagerTest, AnEmptyClipEntryIsReportedAndHidesTheClipsAfterIt) {
     sound = object->AddComponent<ZorvSoundManager>();
     sound->audioClips = {engine::MakeClip("first", 1.f), nullptr, engine::MakeClip("after", 1.f)};
   }
-  EXPECT_TRUE(engine->log().Contains(engine::LogLevel::Error, "clip 1 of the clip list is empty"));
+  EXPECT_TRUE(ErrorLogged(engine->log(), "clip 1 of the clip list is empty"));
   EXPECT_NE(sound->GetAudio("first"), nullptr);
   EXPECT_EQ(sound->GetAudio("after"), nullptr);
 }

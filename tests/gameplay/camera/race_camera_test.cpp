@@ -41,7 +41,7 @@ TEST_F(RaceCamera, TheMainCameraFollowsTheHumanThroughTheRace) {
   Transform& human = gm()->player->transform();
   const glm::vec3 start = human.position();
   engine::Joystick::Get("movement").Set(0.3f, 1.f);
-  engine_->RunFor(1.5);
+  engine().RunFor(1.5);
   ASSERT_GT(human.position().z - start.z, 3.f);
   ExpectFollows(human, gm()->gameCam->followOffset);
   // The name labels face the camera that moves.
@@ -53,12 +53,12 @@ TEST_F(RaceCamera, TheRideCameraTakesOverWhileARideHasItOn) {
   StartRace();
   Player& human = *gm()->player;
   human.SetActiveBridgeCam(true);
-  engine_->Frame();
+  engine().Frame();
   ASSERT_TRUE(human.BridgeCam);
   EXPECT_NEAR(glm::length(Eye().position() - human.BridgeCam->transform().position()), 0.f, 1e-3f);
   EXPECT_LT(AimError(human.transform().position()), 1e-3f);
   human.SetActiveBridgeCam(false);
-  engine_->Frame();
+  engine().Frame();
   ExpectFollows(human.transform(), gm()->gameCam->followOffset);
 }
 
@@ -67,16 +67,16 @@ TEST_F(RaceCamera, AtABotsFinishTheMainCameraTurnsToTheWinner) {
   Player& bot = Racer(2);
   gm()->SetIsPlaying(false);
   gm()->SetEndCam(bot.transform().Self<Transform>(), true);
-  engine_->RunFor(0.9);
+  engine().RunFor(0.9);
   ExpectFollows(gm()->player->transform(), gm()->gameCam->followOffset);  // the race camera for a second
-  engine_->RunFor(0.2);
+  engine().RunFor(0.2);
   ASSERT_TRUE(gm()->endCam);
   ExpectFollows(bot.transform(), gm()->endCam->followOffset);
 }
 
 TEST_F(RaceCamera, TheHeightLockHoldsTheCameraHeightOverTheKickedBall) {
   StartRace();
-  engine_->Frame();
+  engine().Frame();
   const float height = Eye().position().y;
   auto ball = engine::GameObject::Create("KickedBall");
   ball->transform().SetPosition(gm()->player->transform().position() + glm::vec3(0.f, 0.f, 2.f));
@@ -84,7 +84,7 @@ TEST_F(RaceCamera, TheHeightLockHoldsTheCameraHeightOverTheKickedBall) {
   gm()->LockCamY(true);
   for (int i = 0; i < 30; ++i) {
     ball->transform().SetPosition(ball->transform().position() + glm::vec3(0.f, 0.2f, 0.5f));
-    engine_->Frame();
+    engine().Frame();
   }
   EXPECT_FLOAT_EQ(Eye().position().y, height);
   EXPECT_NEAR(Eye().position().z, ball->transform().position().z + gm()->gameCam->followOffset.z, 1e-3f);

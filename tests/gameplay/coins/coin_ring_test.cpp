@@ -7,6 +7,7 @@
 
 #include "platform/engine/random/random.h"
 #include "tests/gameplay/coins/coin_scene.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -110,11 +111,11 @@ TEST(CoinRingSetUp, ARaceWithoutACoinPoolSaysSoAndCarriesOn) {
   engine::Engine engine;
   auto gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
   gm->SpawnCoinFrom({0.f, 0.f, 0.f}, 5);
-  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Error, "no coin pool"));
+  EXPECT_TRUE(ErrorLogged(engine.log(), "no coin pool"));
   auto pool = engine::GameObject::Create("Pool")->AddComponent<ItemPoolManager>();
   gm->coinPool = pool;
   gm->SpawnCoinFrom({0.f, 0.f, 0.f}, 5);
-  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Error, "hands out no coin"));
+  EXPECT_TRUE(ErrorLogged(engine.log(), "hands out no coin"));
 }
 
 }  // namespace

@@ -26,13 +26,11 @@ namespace coins_test {
 
 class CoinScene : public screens_test::RaceScene {
  protected:
-  void SetUp() override {
+  void EngineStarted() override {
     notices_ = 0;
     int* count = &notices_;
-    listener_ = Observer::CallBackObserver([count](std::any) { ++*count; });
-    Observer::Instance().AddObserver(ObserverKey::CoinBonusMap, listener_);
+    Observer::Instance().AddObserver(ObserverKey::CoinBonusMap, Observer::CallBackObserver([count](std::any) { ++*count; }));
   }
-  void TearDown() override { Observer::Instance().RemoveObserver(ObserverKey::CoinBonusMap, listener_); }
 
   // "CoinBonusMap" notices since the test began.
   int notices() const { return notices_; }
@@ -88,7 +86,6 @@ class CoinScene : public screens_test::RaceScene {
 
  private:
   int notices_ = 0;
-  Observer::CallBackObserver listener_;
 };
 
 }  // namespace coins_test

@@ -11,6 +11,7 @@
 
 #include "platform/engine/log/debug_log.h"
 #include "tests/gameplay/flow/race_scene_fixture.h"
+#include "tests/support/log_watch.h"
 
 using sdk::AdFormat;
 
@@ -168,7 +169,7 @@ TEST_P(AdBreakCutShort, GivesTheTimeScaleBackAndClosesTheScreen) {
   engine().RunFor(1.0);
   EXPECT_EQ(Interstitials(), 0);  // the cut pause shows nothing
   EXPECT_EQ(timeScale(), 1.0);
-  EXPECT_FALSE(engine().log().Contains(engine::LogLevel::Error, "Routine"));
+  EXPECT_FALSE(ErrorLogged(engine().log(), "Routine"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,7 +212,7 @@ TEST_F(AdBreak, AClosedInterstitialAfterTheRaceSceneWasReloadedTouchesNeitherRac
   ads_->OnInterstitialClosed();
   engine().RunFor(26.0);
   EXPECT_FALSE(WidgetShown());  // the new race, not yet playing, counts nothing
-  EXPECT_FALSE(engine().log().Contains(engine::LogLevel::Error, ""));
+  EXPECT_FALSE(ErrorLogged(engine().log(), ""));
 }
 
 }  // namespace

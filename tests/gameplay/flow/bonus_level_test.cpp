@@ -145,7 +145,6 @@ TEST_F(BonusLevel, TheRatePopupFollowsHalfASecondLaterOnlyWhenNotRatedAndAllowed
     engine().RunFor(0.1);
     EXPECT_EQ(Opened(UIType::RATE), c.opens ? 1 : 0) << "rated " << c.rated << ", allowed " << c.canShowRate;
   }
-  ManagerAds::CanShowRate = true;
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST_F(Boosters, TutorialOpensOnlyOnItsLevelsWhileUnseenAndNeverOnTheBonusLevel)
   const Case cases[] = {{2, false, -1, true}, {2, false, 0, false}, {4, false, 0, true}, {4, false, 1, false},
                         {6, false, -1, true}, {1, false, -1, false}, {3, false, -1, false}, {2, true, -1, false}};
   for (const auto& c : cases) {
-    store_ = std::make_shared<engine::MemoryPrefsStorage>();
+    race_.FreshInstall();
     Open({.level = c.level, .bonus = c.bonus, .stored = [&] {
             if (c.seen >= 0) engine::PlayerPrefs::SetInt("Save.Tut.Item." + std::to_string(c.seen), 1);
           }});

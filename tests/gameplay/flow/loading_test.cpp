@@ -10,6 +10,7 @@
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/scene/scene_manager.h"
 #include "services/ads/manager_ads.h"
+#include "tests/support/log_watch.h"
 
 using namespace engine;
 
@@ -117,7 +118,7 @@ TEST_F(LoadingScreen, UnknownSceneIsReportedAndTheOverlayDoesNotStayUp) {
   engine_.Frame();
   ASSERT_TRUE(engine_.RunUntil([&] { return scene() == "Game"; }, 10.0));
   loading().LoadScene("Nowhere", false, 1);
-  EXPECT_TRUE(engine_.log().Contains(LogLevel::Error, "Nowhere"));
+  EXPECT_TRUE(ErrorLogged(engine_.log(), "Nowhere"));
   EXPECT_FALSE(loading().loadingObject->activeSelf());
   engine_.RunFor(2);
   EXPECT_EQ(scene(), "Game");

@@ -15,6 +15,7 @@
 #include "platform/engine/scene/scene_manager.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
 #include "screens/ui_manager.h"
+#include "tests/support/race_context.h"
 
 using namespace engine;
 
@@ -34,21 +35,17 @@ struct CountingRacer : Player {
 
 class RaceFlow : public ::testing::Test {
  protected:
-  std::shared_ptr<MemoryPrefsStorage> store_ = std::make_shared<MemoryPrefsStorage>();
-  std::unique_ptr<Engine> engine_;
+  race_test::RaceContext race_;
+  Engine* engine_ = nullptr;  // the race context's
 
   // Opens the race scene with the human and the bots replaced by counting racers.
   void Open(int level, bool bonus = false, std::function<void(GameManager&)> tweak = {},
             std::function<void()> stored = {}) {
-    engine_.reset();
-    EngineOptions o;
-    o.prefsStorage = store_;
-    engine_ = std::make_unique<Engine>(o);
+    engine_ = &race_.Start();
     PlayerPrefs::SetInt("Level", level);
     Prefs::SAVE_BONUS_MAP(bonus);
     if (stored) stored();
-    game::RegisterScenes();
-    engine_->scenes().LoadFirst("Game");
+    race_.LoadRaceScene();
     auto gm = GameManager::Instance();
     auto human = GameObject::Create("Human");
     gm->player = human->AddComponent<CountingRacer>();
@@ -58,7 +55,7 @@ class RaceFlow : public ::testing::Test {
       return bot;
     };
     if (tweak) tweak(*gm);
-    engine_->Frame();  // start steps run here
+    race_.Step();  // start steps run here
   }
 
   std::vector<std::string> Events() const {
@@ -96,7 +93,7 @@ TEST_F(RaceFlow, NewBoosterPopupOpensOnLevelsTwoFourSixUntilSeen) {
   const Case cases[] = {{1, {}, false}, {2, {}, true},  {2, {0}, false}, {3, {}, false}, {4, {0}, true},
                         {4, {1}, false}, {5, {}, false}, {6, {0, 1}, true}, {6, {2}, false}, {7, {}, false}};
   for (const auto& c : cases) {
-    store_ = std::make_shared<MemoryPrefsStorage>();
+    race_.FreshInstall();
     Open(c.level, false, {}, [&] {
       for (int id : c.seen) PlayerPrefs::SetInt("Save.New.Item." + std::to_string(id), 1);
     });

@@ -1,6 +1,7 @@
 #pragma once
 // The race scene with its real racers and screens, an ads manager over the scripted
-// mediation SDK, and the sound manager, for the tests of the race's side operations.
+// mediation SDK, and the sound manager, for the tests of the race's side operations;
+// set up through the race context.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "platform/sdk/ads/ads_sdk.h"
 #include "screens/ui_manager.h"
 #include "services/ads/manager_ads.h"
+#include "tests/support/race_context.h"
 
 class RaceSceneTest : public ::testing::Test {
  protected:
@@ -32,26 +34,13 @@ class RaceSceneTest : public ::testing::Test {
   };
 
   void Open(const Setup& setup) {
-    engine_.reset();
-    engine::EngineOptions o;
-    o.prefsStorage = store_;
-    o.seed = setup.seed;
-    engine_ = std::make_unique<engine::Engine>(o);
-    script_ = &sdk::AdsSdk::Get().Script();
+    race_.Start({.seed = setup.seed, .scriptedAds = true});
     engine::PlayerPrefs::SetInt("Level", setup.level);
     Prefs::SAVE_BONUS_MAP(setup.bonus);
     if (setup.stored) setup.stored();
-    ManagerAds::CanShowRate = true;
-    engine::Instantiate(ZorvSoundManager::Template());
-    if (setup.ads) {
-      auto object = engine::GameObject::Create("ManagerAds");
-      auto blocker = engine::GameObject::Create("canvasChe", &object->transform());
-      blocker->SetActive(false);
-      ads_ = object->AddComponent<ManagerAds>();
-      ads_->canvasChe = blocker;
-    }
-    game::RegisterScenes();
-    engine_->scenes().LoadFirst("Game");
+    race_.AddSound();
+    if (setup.ads) ads_ = race_.AddAds();
+    race_.LoadRaceScene();
     if (setup.bareRacers) {
       auto gm = GameManager::Instance();
       gm->player->gameObject().SetActive(false);
@@ -63,23 +52,19 @@ class RaceSceneTest : public ::testing::Test {
       };
     }
     if (setup.tweak) setup.tweak(*GameManager::Instance());
-    engine_->Frame();  // start steps
+    race_.Step();  // start steps
     if (setup.ads) script().Initialized();
   }
 
   // The countdown from the tap to the moment the race plays (4 s).
-  void StartRace() {
-    gm()->CountDownStart();
-    engine_->RunUntil([this] { return gm()->IsPlaying(); }, 5.0);
-    ASSERT_TRUE(gm()->IsPlaying());
-  }
+  void StartRace() { ASSERT_TRUE(race_.StartRace()); }
 
   engine::Ref<GameManager> gm() { return GameManager::Instance(); }
   engine::Ref<UIManager> ui() { return UIManager::Instance(); }
-  sdk::ScriptedAds& script() { return *script_; }
+  sdk::ScriptedAds& script() { return race_.ads(); }
   sdk::AdsSdk& ads() { return sdk::AdsSdk::Get(); }
-  engine::Engine& engine() { return *engine_; }
-  double timeScale() const { return engine_->timeScale(); }
+  engine::Engine& engine() { return race_.engine(); }
+  double timeScale() { return engine().timeScale(); }
   bool Shown(UIType type) { return ui()->IsActive(type); }
   int Opened(UIType type) {
     int n = 0;
@@ -88,8 +73,6 @@ class RaceSceneTest : public ::testing::Test {
   }
   Player& Racer(size_t i) { return *gm()->listPlayer().at(i); }
 
-  std::shared_ptr<engine::MemoryPrefsStorage> store_ = std::make_shared<engine::MemoryPrefsStorage>();
-  std::unique_ptr<engine::Engine> engine_;
-  sdk::ScriptedAds* script_ = nullptr;
+  race_test::RaceContext race_;
   engine::Ref<ManagerAds> ads_;
 };

@@ -13,6 +13,7 @@
 #include "platform/engine/core/layers.h"
 #include "platform/engine/physics/physics.h"
 #include "services/analytics/firebase_log.h"
+#include "tests/support/race_context.h"
 
 namespace lanes_test {
 
@@ -94,21 +95,18 @@ inline RacerLink StandInLink() {
   return l;
 }
 
-// An engine with the racer link swapped for the stand-ins, a game manager, sound and
-// analytics.
+// An engine from the race context with the racer link swapped for the stand-ins, a game
+// manager, sound and analytics.
 class LaneFixture : public ::testing::Test {
  protected:
-  engine::Engine engine_;
+  race_test::RaceContext race_;
+  engine::Engine& engine_ = race_.Start();
   void SetUp() override {
     RacerLink::Set(StandInLink());
     auto fb = engine::GameObject::Create("Analytics");
     fb->AddComponent<FirebaseLog>();
     GameManager::Instance()->numberBot = 0;  // the tests make their own racers
     ZorvSoundManager::Instance();
-  }
-  void TearDown() override {
-    RacerLink::Reset();
-    FirebaseLog::ins.Reset();
   }
 
   // A racer with a body collider (layer Player or Enemy) and a ball with its collider

@@ -1,6 +1,7 @@
 // Block templates from their data: reading, the errors a bad file gets, and the copies
 // they build.
 #include "gameplay/map/block_builder.h"
+#include "gameplay/map/block_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "platform/engine/navigation/nav_components.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/spline/spline_components.h"
+#include "tests/support/log_watch.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -69,7 +71,11 @@ class BlockBuilderTest : public ::testing::Test {
   engine::Engine engine_;
   std::vector<std::string> errors_;
 
-  std::optional<BlockDesc> Read(const json& j) { return ReadBlockDesc(j, "blocks/test.json", &errors_); }
+  // Errors are expected: the tests read them from `errors_`.
+  std::optional<BlockDesc> Read(const json& j) {
+    ExpectLogError("blocks/test.json");
+    return ReadBlockDesc(j, "blocks/test.json", &errors_);
+  }
   bool Reported(const std::string& text) const {
     for (const auto& e : errors_)
       if (e.find(text) != std::string::npos) return true;
@@ -164,8 +170,6 @@ TEST_F(BlockBuilderTest, RegisteredKindsDressTheirParts) {
   auto desc = Read(LaneBlock());
   ASSERT_TRUE(desc);
   auto block = engine::Instantiate(MakeTemplate(*desc).prefab);
-  RegisterPartKind("coin", nullptr);
-  RegisterLaneKind("meltingBridge", nullptr);
   EXPECT_EQ(coins, 1);
   auto map = block->GetComponent<MapTransition>();
   ASSERT_EQ(map->listBridge.size(), 2u);

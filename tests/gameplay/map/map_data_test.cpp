@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(MapData, BrokenEntriesAreDroppedAndNamed) {
     EXPECT_EQ(data.at(1), c.kept) << c.text;
     ASSERT_EQ(errors.size(), 1u) << c.text;
     EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
-    EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Error, c.error)) << c.text;
+    EXPECT_TRUE(ErrorLogged(engine.log(), c.error)) << c.text;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "tests/gameplay/map/map_test_support.h"
+#include "tests/support/log_watch.h"
 
 using engine::Engine;
 using engine::EngineOptions;
@@ -52,7 +53,11 @@ class MapTest : public ::testing::Test {
   MapTransition& Block(size_t i) { return *map_->blocks().at(i); }
   MapBlockController& Look(size_t i) { return *Block(i).GetComponent<MapBlockController>(); }
   bool Shows(size_t block, int decoration) { return Look(block).listMapObject.at(decoration)->activeSelf(); }
-  bool Logged(LogLevel level, const std::string& text) { return engine_->log().Contains(level, text); }
+  // An error looked for is an error expected.
+  bool Logged(LogLevel level, const std::string& text) {
+    if (level == LogLevel::Error) ExpectLogError(text);
+    return engine_->log().Contains(level, text);
+  }
 };
 
 TEST_F(MapTest, LevelsPastTheLastStringStartOverAtTheFirst) {
@@ -170,6 +175,7 @@ TEST_F(MapTest, ChainsEndAtAPlainBlockAndTheFinishIsDealtOnItsOwn) {
 }
 
 TEST_F(MapTest, AChainNeverRunsOntoABlockWithFewerLanes) {
+  ExpectLogError("the chain ends before it");
   Build({"0 8 40 0"}, 1);
   ASSERT_EQ(map_->builtIds(), (std::vector<int>{0, 8, 40, 0, 99, 100}));
   EXPECT_TRUE(Logged(LogLevel::Error, "has 3 lanes, fewer than the 5"));
@@ -289,6 +295,8 @@ TEST_F(MapTest, BonusLevelIsItsOneBlock) {
 }
 
 TEST_F(MapTest, BadEntriesAreReportedWithLevelAndPositionAndLeftOut) {
+  ExpectLogError("Level 2, entry ");
+  ExpectLogError("Track: level 2 (string 2)");
   Build({"0 8 0", "0  8 x 3 0 99999999999"}, 2);
   EXPECT_EQ(map_->builtIds(), (std::vector<int>{0, 8, 0, 99, 100}));
   EXPECT_TRUE(Logged(LogLevel::Error, "Level 2, entry 2: empty entry"));
@@ -300,6 +308,8 @@ TEST_F(MapTest, BadEntriesAreReportedWithLevelAndPositionAndLeftOut) {
 }
 
 TEST_F(MapTest, NoStringsOrNoBlocksStillBuildAPlayableTrack) {
+  ExpectLogError("Track: ");  // each case is a broken level
+  ExpectLogError("has no block IDs");
   std::string tooLong = "0";
   for (size_t i = 0; i < kMaxBlocksPerLevel; ++i) tooLong += " 8";
   struct Case {

@@ -10,6 +10,7 @@
 #include "platform/engine/content/content_path.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ using nlohmann::json;
 class RacerContentTest : public ::testing::Test {
  protected:
   engine::Engine engine_;
+  // Expects the error it looks for.
   bool Logged(const std::string& part) {
+    ExpectLogError(part);
     for (const auto& e : engine_.log().entries())
       if (e.message.find(part) != std::string::npos) return true;
     return false;
@@ -67,9 +70,12 @@ TEST_F(RacerContentTest, BadEntriesAreReportedAndLeftOut) {
                 .size(),
             2u);
   EXPECT_TRUE(Logged("c: colors[1]: a colour is three or four numbers"));
+  EXPECT_TRUE(Logged("c: colors[2]: a colour is three or four numbers"));
 
   const auto flags = ParseFlags(json::parse(R"({"flags": ["US", "usa", "u", 7, "DE"]})"), "f");
   EXPECT_EQ(flags, (std::vector<std::string>{"US", "DE"}));
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_TRUE(Logged("f: flags[" + std::to_string(i) + "]: a flag is a two-letter country code")) << i;
 
   const auto models = ParseSkinModels(json::parse(R"({"models": [
     {"skin": 0, "mesh": "m0", "materials": []},

@@ -1,7 +1,7 @@
 #pragma once
 // A small race for the racer tests: a start block of open snow with a lane block ahead
 // (one lane per racer, entry and end points, no ride), a race manager with the racer
-// content, the human and the bots built as the race scene builds them.
+// content, the human and the bots placed by the race context as the race scene builds them.
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +27,7 @@
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/prefs/player_prefs.h"
 #include "platform/engine/ui/camera.h"
+#include "tests/support/race_context.h"
 
 namespace racertest {
 
@@ -40,8 +41,8 @@ inline float LaneX(int id) { return -8.f + 4.f * static_cast<float>(id); }
 
 class RacerWorld : public ::testing::Test {
  protected:
-  std::shared_ptr<MemoryPrefsStorage> store = std::make_shared<MemoryPrefsStorage>();
-  std::unique_ptr<Engine> engine;
+  race_test::RaceContext race;
+  Engine* engine = nullptr;  // the race context's
   Ref<GameManager> gm;
   Ref<MapTransition> startBlock, laneBlock;
   std::vector<Ref<Lane>> lanes;
@@ -50,31 +51,17 @@ class RacerWorld : public ::testing::Test {
   void Open(int bots = 0, int level = 1, int skin = 0, uint64_t seed = 7) {
     gm = nullptr;
     lanes.clear();
-    engine.reset();
-    EngineOptions o;
-    o.prefsStorage = store;
-    o.seed = seed;
-    engine = std::make_unique<Engine>(o);
+    engine = &race.Start({.seed = seed});
     PlayerPrefs::SetInt("Level", level);
     PlayerPrefs::SetInt("Skin", skin);
-    Instantiate(ZorvSoundManager::Template());
+    race.AddSound();
     BuildTrack();
     auto eye = GameObject::Create("Main Camera");
     eye->SetTag(Camera::kMainTag);
     eye->transform().SetPosition({0.f, 8.f, -10.f});
     eye->AddComponent<Camera>();
-
-    auto managerObject = GameObject::Create("GameManager");
-    gm = managerObject->AddComponent<GameManager>();
-    gm->numberBot = bots;
-    auto human = game::BuildRacers(*gm);
-    human->transform().SetPosition({0.f, 0.f, 0.f});
-    for (int i = 0; i < bots; ++i) {
-      auto point = GameObject::Create("BotPos" + std::to_string(i));
-      point->transform().SetPosition({-6.f + 4.f * static_cast<float>(i), 0.f, 4.f});
-      gm->botPos.push_back(point->transform().Self<Transform>());
-    }
-    engine->Frame();  // the race scene starts: bots made and dressed
+    gm = race.PlaceRacers({.bots = bots});
+    race.Step();  // the race scene starts: bots made and dressed
   }
 
   // The countdown's set-up, then the race plays.
@@ -84,8 +71,8 @@ class RacerWorld : public ::testing::Test {
     gm->SetIsPlaying(true);
   }
 
-  void Frames(int n) { engine->RunFrames(n); }
-  void Seconds(double s) { engine->RunFrames(static_cast<int>(s * 60.0 + 0.5)); }
+  void Frames(int n) { race.Step(n); }
+  void Seconds(double s) { race.StepSeconds(s); }
 
   Player& Human() { return *gm->player; }
   BotPlayer& Bot(int id) { return static_cast<BotPlayer&>(*gm->listPlayer().at(static_cast<size_t>(id))); }

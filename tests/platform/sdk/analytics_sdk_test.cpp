@@ -9,6 +9,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST(AnalyticsSdkTest, AThrowingContinuationIsReportedOnTheNextFrame) {
   analytics.CheckAndFixDependenciesAsync([](sdk::DependencyStatus) { throw std::runtime_error("boom"); });
   analytics.WaitForDependencyChecks();
   engine.Frame();
-  EXPECT_TRUE(engine.log().Contains(LogLevel::Error, "continuation failed: boom"));
+  EXPECT_TRUE(ErrorLogged(engine.log(), "continuation failed: boom"));
 }
 
 TEST(AnalyticsSdkTest, AnEngineThatEndsWithAPendingCheckWaitsForIt) {

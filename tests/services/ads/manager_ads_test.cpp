@@ -18,6 +18,7 @@
 #include "platform/sdk/ads/ads_sdk.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
 #include "services/ads/guarded.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -234,6 +235,7 @@ TEST_F(ManagerAdsTest, AShowWhileTheLastAdIsStillOnScreenRunsItsCallbackAtOnce) 
 // ---- callbacks that throw or outlive their owner ----
 
 TEST_F(ManagerAdsTest, ACallbackThatThrowsIsLoggedAndTheCloseGoesOn) {
+  ExpectLogError("ads callback: ");
   int callback = 0;
   manager().OnInterstitialClosed = [] { throw std::runtime_error("listener of an unloaded scene"); };
   ShowCountedInterstitial(callback);
@@ -241,7 +243,7 @@ TEST_F(ManagerAdsTest, ACallbackThatThrowsIsLoggedAndTheCloseGoesOn) {
   EXPECT_EQ(callback, 1);
   EXPECT_FALSE(BlockerOn());
   EXPECT_TRUE(BannerShowing());
-  EXPECT_TRUE(engine_.log().Contains(LogLevel::Error, "listener of an unloaded scene"));
+  EXPECT_TRUE(ErrorLogged(engine_.log(), "listener of an unloaded scene"));
 
   // At once (no ad) and at the reward alike, the load is still asked for.
   const int interLoads = Loads(AdFormat::Interstitial);

@@ -6,6 +6,7 @@
 #include "platform/engine/log/debug_log.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
 #include "services/analytics/firebase_log.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(FirebaseLogTest, UnavailableDependenciesStillEnableCollectionAndReachTheE
   EXPECT_EQ(engine_.log().Count(LogLevel::Error), 0u);
   engine_.Frame();
   EXPECT_TRUE(
-      engine_.log().Contains(LogLevel::Error, "Could not resolve all analytics dependencies: UnavailableMissing"));
+      ErrorLogged(engine_.log(), "Could not resolve all analytics dependencies: UnavailableMissing"));
 }
 
 }  // namespace

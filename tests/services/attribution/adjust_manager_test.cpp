@@ -15,6 +15,7 @@
 #include "platform/engine/log/debug_log.h"
 #include "platform/sdk/attribution/attribution_sdk.h"
 #include "services/attribution/adjust_manager.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ class AdjustSettingsTest : public AdjustManagerTest {
 
 TEST_F(AdjustSettingsTest, WithoutASettingsFileTheSdkRefusesToStartAndTheGameCarriesOn) {
   StartManager();
-  EXPECT_TRUE(engine_.log().Contains(LogLevel::Error, "services.json is missing"));
+  EXPECT_TRUE(ErrorLogged(engine_.log(), "services.json is missing"));
   EXPECT_TRUE(engine_.log().Contains(LogLevel::Info, "token: (not set)"));
   EXPECT_TRUE(engine_.log().Contains(LogLevel::Info, "Missing App Token"));
   EXPECT_FALSE(sdk().launched());

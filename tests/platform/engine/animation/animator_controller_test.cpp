@@ -14,6 +14,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/log/debug_log.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using engine::LogLevel;
 
 class ControllerJsonTest : public ::testing::Test {
  protected:
-  bool LoggedError(const std::string& text) { return engine.log().Contains(LogLevel::Error, text); }
+  bool LoggedError(const std::string& text) { return ErrorLogged(engine.log(), text); }
   engine::Engine engine;
 };
 

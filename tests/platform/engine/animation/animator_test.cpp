@@ -12,6 +12,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/log/debug_log.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -338,7 +339,7 @@ TEST_F(AnimatorTest, InvalidControllerIsRefusedWithAnError) {
   c.AddState("Idle", Clip(1, true));
   c.AddTransition("Idle", "Nowhere", {}, 1.0f);
   Use(std::move(c));
-  EXPECT_TRUE(engine.log().Contains(LogLevel::Error, "'Nowhere' does not exist"));
+  EXPECT_TRUE(ErrorLogged(engine.log(), "'Nowhere' does not exist"));
   EXPECT_EQ(animator->controller(), nullptr);
   engine.Frame();  // an animator without a controller stays still
   EXPECT_EQ(animator->currentStateName(), "");
@@ -478,7 +479,7 @@ TEST_F(AnimatorTest, EventWithoutReceiverWarnsOnceAndThrowingHandlerIsLogged) {
   for (const auto& e : engine.log().entries())
     foot += e.message.find("'OnFoot' has no receiver") != std::string::npos;
   EXPECT_EQ(foot, 1u);
-  EXPECT_TRUE(engine.log().Contains(LogLevel::Error, "Animation event 'OnBoom' on 'Hero': boom"));
+  EXPECT_TRUE(ErrorLogged(engine.log(), "Animation event 'OnBoom' on 'Hero': boom"));
 }
 
 TEST_F(AnimatorTest, PositionTrackMovesTheChildOverTheClip) {

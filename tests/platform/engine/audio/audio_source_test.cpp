@@ -8,6 +8,7 @@
 #include "foundation/constants/string_const.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -128,11 +129,11 @@ TEST(ClipTable, BadEntriesAreReportedAndLeftOutWithoutHidingTheRest) {
   for (const char* text : {"entry 1 of clips.json is empty", "entry 2 of clips.json is empty",
                            "entry 3 of clips.json is empty", "entry 4 of clips.json (\"b\"): field length should be from 0 to 3600 seconds",
                            "entry 5 of clips.json (\"c\"): field length should be from 0 to 3600 seconds"})
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, text)) << text;
+    EXPECT_TRUE(ErrorLogged(log, text)) << text;
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "entry 6 of clips.json repeats the clip \"a\""));
 
   engine::ClipLibrary::Parse(nlohmann::json::object(), "other.json");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "other.json holds no clip list"));
+  EXPECT_TRUE(ErrorLogged(log, "other.json holds no clip list"));
 }
 
 TEST(ClipTable, TheShippedTableHoldsEveryClipTheGameNames) {

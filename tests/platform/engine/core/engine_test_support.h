@@ -11,6 +11,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/log/debug_log.h"
+#include "tests/support/log_watch.h"
 
 namespace engine_test {
 
@@ -64,7 +65,7 @@ class EngineTest : public ::testing::Test {
   engine::Engine engine;
 
   engine::DebugLog& log() { return engine.log(); }
-  bool LoggedError(const std::string& text) { return engine.log().Contains(engine::LogLevel::Error, text); }
+  bool LoggedError(const std::string& text) { return ErrorLogged(engine.log(), text); }
   bool LoggedWarning(const std::string& text) { return engine.log().Contains(engine::LogLevel::Warning, text); }
   // Removes and returns the steps written so far.
   static Steps Take(Steps& steps) {

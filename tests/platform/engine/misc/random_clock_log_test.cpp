@@ -9,6 +9,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/random/random.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(DebugLogTest, CapturesLevelTextAndTime) {
   EXPECT_EQ(entries[2].message, "broken thing");
   EXPECT_DOUBLE_EQ(entries[0].time, 0.0);
   EXPECT_NEAR(entries[2].time, 0.5, 1e-9);
-  EXPECT_TRUE(e.log().Contains(engine::LogLevel::Error, "broken"));
+  EXPECT_TRUE(ErrorLogged(e.log(), "broken"));
   EXPECT_FALSE(e.log().Contains(engine::LogLevel::Info, "broken"));
   EXPECT_EQ(e.log().Count(engine::LogLevel::Warning), 1u);
   EXPECT_EQ(echoed, (std::vector<std::string>{"hello", "careful", "broken thing"}));
@@ -134,6 +135,7 @@ TEST(DebugLogTest, CapturesLevelTextAndTime) {
 }
 
 TEST(DebugLogTest, WithoutAnEngineTheLineGoesToStandardError) {
+  ExpectLogError("nobody listens");
   testing::internal::CaptureStderr();
   engine::Debug::LogError("nobody listens");
   EXPECT_NE(testing::internal::GetCapturedStderr().find("nobody listens"), std::string::npos);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/engine/ui/ui_fixture.h"
+#include "tests/support/log_watch.h"
 
 namespace engine::testing {
 namespace {
@@ -19,7 +20,7 @@ TEST_F(TapTest, ListenersRunInOrderAndCanBeRemoved) {
   button->onClick.AddListener([this] { clicks.push_back("fourth"); });
   Tap({540, 960});
   EXPECT_EQ(clicks, (Strings{"Start", "second", "fourth"}));
-  EXPECT_TRUE(engine.log().Contains(LogLevel::Error, "broken listener"));
+  EXPECT_TRUE(ErrorLogged(engine.log(), "broken listener"));
 
   button->onClick.RemoveAllListeners();
   Tap({540, 960});

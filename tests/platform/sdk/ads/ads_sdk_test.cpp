@@ -11,6 +11,7 @@
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
+#include "tests/support/log_watch.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_F(AdsSdkTest, LoadsBeforeTheStartAndWithoutAUnitFail) {
             (std::vector<std::string>{
                 "rewarded load failed " + std::to_string(static_cast<int>(AdErrorCode::NotInitialized)),
                 "rewarded load failed " + std::to_string(static_cast<int>(AdErrorCode::InvalidAdUnit))}));
-  EXPECT_TRUE(engine_.log().Contains(LogLevel::Error, "Ads SDK: a rewarded load was asked without an ad unit id"));
+  EXPECT_TRUE(ErrorLogged(engine_.log(), "Ads SDK: a rewarded load was asked without an ad unit id"));
 }
 
 // A fixed plan of loads and shows on the flaky network, traced.
@@ -222,7 +223,7 @@ TEST_F(AdsSdkTest, TheSettingsFileHoldsTheThreeProfilesAndStartsWithFill) {
   EXPECT_EQ(ads().profile().completeRate, 1.0);
 
   EXPECT_FALSE(ads().SetProfile("sometimes"));
-  EXPECT_TRUE(engine_.log().Contains(LogLevel::Error, "no network profile named 'sometimes'"));
+  EXPECT_TRUE(ErrorLogged(engine_.log(), "no network profile named 'sometimes'"));
   EXPECT_EQ(ads().profile().name, "fill");
   EXPECT_TRUE(ads().SetProfile("none"));
   EXPECT_EQ(ads().profile().fillRate, 0.0);
@@ -329,7 +330,7 @@ TEST_F(AdsSdkTest, AMissingOrMalformedKeyIsReportedWithoutItsValue) {
   ads().InitializeSdk();
   engine_.RunFor(3);
   EXPECT_FALSE(ads().IsInitialized());
-  EXPECT_TRUE(engine_.log().Contains(LogLevel::Error, "Ads SDK: no SDK key is set; the SDK will not start"));
+  EXPECT_TRUE(ErrorLogged(engine_.log(), "Ads SDK: no SDK key is set; the SDK will not start"));
 
   ads().SetSdkKey("short-key-9137");
   EXPECT_TRUE(engine_.log().Contains(LogLevel::Warning, "the SDK key is not in the expected form"));
@@ -376,7 +377,7 @@ TEST(AdEventTest, AThrowingListenerIsLoggedAndTheOthersStillRun) {
   event.RemoveOwner(&owner);
   event.Invoke(2);
   EXPECT_EQ(heard, (std::vector<std::string>{"a1", "once1", "owned1", "a2"}));
-  EXPECT_TRUE(engine.log().Contains(LogLevel::Error, "listener broke"));
+  EXPECT_TRUE(ErrorLogged(engine.log(), "listener broke"));
   EXPECT_EQ(event.count(), 2u);
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// The log watch: a test fails when an error reaches the debug log (of any engine, or
+// written without one) that the test did not say it expects. Errors are checked when the
+// test ends, so a test may name what it expects before or after the error comes.
+//
+//   ExpectLogError("blocks/test.json");  // every error containing the text, this test
+//   EXPECT_TRUE(ErrorLogged(engine.log(), "no \"id\""));  // expects it, then checks it came
+#include <string>
+
+#include "platform/engine/log/debug_log.h"
+
+namespace test_support {
+
+// Errors containing `text` are expected for the rest of the running test ("" expects any).
+void ExpectLogError(const std::string& text);
+
+// Expects errors containing `text`, then tells whether the log holds one.
+inline bool ErrorLogged(const engine::DebugLog& log, const std::string& text) {
+  ExpectLogError(text);
+  return log.Contains(engine::LogLevel::Error, text);
+}
+
+// The errors logged so far in the running test, expected or not.
+int LoggedErrorCount();
+
+}  // namespace test_support
+
+using test_support::ErrorLogged;
+using test_support::ExpectLogError;
