@@ -1,5 +1,6 @@
 #include "screens/race_screens.h"
 
+#include "foundation/localization/update_localize_font.h"
 #include "foundation/prefs/prefs.h"
 #include "foundation/pool/item_pool_manager.h"
 #include "platform/engine/core/layers.h"
@@ -69,6 +70,13 @@ Ref<engine::Text> Label(const std::string& name, Transform& parent, const std::s
   return label;
 }
 
+// A text filled from the string table: it takes the fonts of the player's language.
+Ref<engine::Text> Localized(Ref<engine::Text> text) {
+  auto font = text->gameObject().AddComponent<UpdateLocalizeFont>();
+  font->rectTransformUpdate = text->GetComponent<engine::RectTransform>();
+  return text;
+}
+
 Ref<engine::Button> MakeButton(const std::string& name, Transform& parent, const std::string& sprite, glm::vec2 anchor,
                                glm::vec2 position, glm::vec2 size, const std::string& caption = "") {
   auto object = Node(name, parent, anchor, position, size);
@@ -120,7 +128,7 @@ Ref<StartUI> BuildHome(Transform& canvas, const std::vector<std::string>& flags)
   Transform& main = MainOf(*home);
   Picture("LevelBanner", main, "level_banner", kTop, {0.f, -140.f}, {420.f, 120.f});
   Label("LevelCaption", main, "LEVEL", kTop, {-80.f, -140.f}, {200.f, 80.f});
-  home->levelText = Label("LevelText", main, "1", kTop, {110.f, -140.f}, {160.f, 100.f}, 64.f);
+  home->levelText = Localized(Label("LevelText", main, "1", kTop, {110.f, -140.f}, {160.f, 100.f}, 64.f));
 
   // The name and the flag.
   auto field = Node("NameField", main, kTop, {-110.f, -260.f}, {520.f, 110.f});
@@ -167,7 +175,7 @@ Ref<GameUI> BuildHud(Transform& canvas, Ref<engine::Text>& timerText, Ref<engine
   Transform& main = MainOf(*hud);
   hud->homeButton = MakeButton("HomeButton", main, "button_home", kTopLeft, {90.f, -140.f}, {120.f, 120.f});
   Picture("LevelBanner", main, "level_banner", kTop, {0.f, -140.f}, {420.f, 120.f});
-  hud->levelText = Label("LevelText", main, "1", kTop, {0.f, -140.f}, {380.f, 100.f}, 64.f);
+  hud->levelText = Localized(Label("LevelText", main, "1", kTop, {0.f, -140.f}, {380.f, 100.f}, 64.f));
 
   auto group = Node("BoostButtons", main, kBottomRight, {-130.f, 520.f}, {200.f, 640.f});
   hud->boostButtons = group;
@@ -201,7 +209,7 @@ Ref<GameUI> BuildHud(Transform& canvas, Ref<engine::Text>& timerText, Ref<engine
   hud->speedCountDownImage->SetFillAmount(0.f);
   group->SetActive(false);
 
-  timerText = Label("TimerText", main, "", kCentre, {0.f, 300.f}, {600.f, 240.f}, 160.f);
+  timerText = Localized(Label("TimerText", main, "", kCentre, {0.f, 300.f}, {600.f, 240.f}, 160.f));  // the ready word
   timerText->gameObject().SetActive(false);
 
   teabreak = Node("Teabreak", main, kTop, {0.f, -300.f}, {150.f, 150.f});

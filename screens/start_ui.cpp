@@ -88,6 +88,7 @@ void StartUI::UpdateLevelFont() {
 void StartUI::DropdownValueChanged(CustomDropDown& change) {
   const int value = change.value();
   Prefs::SAVE_PLAYER_COUNTRY(value);
+  Prefs::SAVE_PLAYER_COUNTRY_CHOSEN(true);  // from now on the country's flag no longer replaces it
   if (auto player = GameManager::Instance()->player) player->SetPlayerCountry(value);
 }
 

@@ -235,7 +235,17 @@ void Autopilot::Drive() {
 
   const Lane* lane = LaneOf(*laneBlock, human->ID);
   const float wanted = std::min(WantedSize(lane, ball->maxScale), ball->maxScale);
-  const bool onLane = movement->MoveOnBridge() || position.z > entry.z + kArrive;
+  // A floor that takes any racer lines him up with its own lane, and on a floor only
+  // forward and back steer: on another lane's floor he backs off it and goes round
+  // through his own entry.
+  const bool inLine = std::abs(position.x - entry.x) <= kOtherLane;
+  if (movement->MoveOnBridge() && !inLine) {
+    pushing_ = false;
+    SetPhase(Phase::ToEntry, " (off another lane's floor)");
+    Steer({0.f, 0.f, -1.f});
+    return;
+  }
+  const bool onLane = movement->MoveOnBridge() || (position.z > entry.z + kArrive && inLine);
   if (committed_ && size <= ball->ScaleToApear && onLane) {
     committed_ = false;
     pushing_ = false;

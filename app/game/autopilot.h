@@ -27,6 +27,7 @@ class Autopilot {
   static constexpr double kStuckCheck = 1.0;     // seconds between progress checks
   static constexpr float kStuckDistance = 0.3f;  // less than this in a check is stuck
   static constexpr double kSidestep = 0.6;       // seconds spent stepping aside
+  static constexpr float kOtherLane = 1.6f;      // this far across from his entry is another lane
 
   explicit Autopilot(HumanMode mode) : mode_(mode) {}
 

@@ -10,8 +10,7 @@
 #include "gameplay/movement/player_movement.h"
 #include "gameplay/racers/player.h"
 #include "gameplay/snowball/snowball.h"
-#include "gameplay/snowball/snowball_raycast.h"
-#include "platform/engine/audio/audio_clip.h"
+#include "gameplay/snowball/snowball_template.h"
 #include "platform/engine/camera/virtual_camera.h"
 #include "platform/engine/core/layers.h"
 #include "platform/engine/navigation/nav_components.h"
@@ -42,42 +41,6 @@ Ref<engine::ParticleSystem> Effect(const std::string& name, Transform& parent, b
   ps->playOnAwake = false;
   ps->looping = looping;
   return ps;
-}
-
-Ref<engine::AudioSource> Sound(const std::string& name, Transform& parent, const char* clip) {
-  auto source = Child(name, parent)->AddComponent<engine::AudioSource>();
-  source->clip = engine::ClipLibrary::Get().Find(clip);
-  source->spatialBlend = 1.f;
-  return source;
-}
-
-Ref<Snowball> BuildBall(Transform& racer) {
-  auto object = Child("Snowball", racer);
-  auto ball = object->AddComponent<Snowball>();
-  object->transform().SetLocalPosition(ball->defaultPos);
-  object->transform().SetLocalScale(glm::vec3(0.f));
-  object->AddComponent<engine::Rigidbody>()->isKinematic = true;
-  Transform& t = object->transform();
-
-  // The ball's bottom stays on the ground whatever its size.
-  ball->sphere = Child("Sphere", t, {0.f, 0.5f, 0.f})->transform().Self<Transform>();
-  auto colliderObject = Child("Collider", t, {0.f, 0.5f, 0.f});
-  colliderObject->SetLayer(engine::Layers::Snowball);
-  auto collider = colliderObject->AddComponent<engine::SphereCollider>();
-  collider->isTrigger = true;
-  collider->radius = 0.5f;
-  ball->sphereCollider = collider;
-  auto probe = Child("Probe", t)->AddComponent<SnowballRaycast>();
-  probe->layerRaycast = engine::LayerMask::GetMask({"Default", "SnowGround"});
-  ball->snowballRaycast = probe;
-  ball->trailTransform = Child("Trail", t, {0.f, 0.01f, -0.3f})->transform().Self<Transform>();
-  ball->playerRollTopTransform = Child("RollTopPos", t, {0.f, 1.f, 0.f})->transform().Self<Transform>();
-  ball->hitEffect = Effect("HitEffect", t, false, {0.f, 0.5f, 0.f});
-  ball->moveEffect = Effect("MoveEffect", t, true);
-  ball->speedUpParticle = Effect("SpeedUp", t, true, {0.f, 0.5f, 0.f});
-  ball->snowHitAudioSource = Sound("HitSound", t, "snowball_hit");
-  ball->snowDecreaseAudioSource = Sound("ShrinkSound", t, "snowSfx");
-  return ball;
 }
 
 void BuildModels(Player& racer, const RacerContent& content, int count) {
@@ -179,7 +142,7 @@ Ref<GameObject> BuildRacer(const RacerContent& content, bool bot, Transform* par
   object->AddComponent<PlayerAnimation>();
   BuildEmoji(*object->AddComponent<EmojiController>(), content);
 
-  racer->snowball = BuildBall(t);
+  racer->snowball = BuildSnowball(t);
   const int models = std::min<int>(bot ? kBotSkins : static_cast<int>(content.skins.size()),
                                    static_cast<int>(content.models.size()));
   BuildModels(*racer, content, models);
@@ -193,8 +156,11 @@ Ref<GameObject> BuildRacer(const RacerContent& content, bool bot, Transform* par
   racer->slideLiftPos = Child("SlideLiftPos", t, {0.f, 0.5f, 0.6f})->transform().Self<Transform>();
   racer->paraglidingLiftPos = Child("ParaglidingLiftPos", t, {0.f, 1.2f, 0.4f})->transform().Self<Transform>();
   if (!bot) {
+    // The ride camera: behind and above the human, looking at him, while a ride has it on.
     auto cam = Child("BridgeCam", t, {0.f, 4.f, -6.f});
-    cam->AddComponent<engine::VirtualCamera>()->priority = 15;
+    auto rideCam = cam->AddComponent<engine::VirtualCamera>();
+    rideCam->priority = 15;
+    rideCam->LookAt = t.Self<Transform>();
     cam->SetActive(false);
     racer->BridgeCam = cam;
   }

@@ -4,6 +4,7 @@
 
 #include "app/game/racer_scene.h"
 #include "foundation/localization/localize_manager.h"
+#include "foundation/localization/update_localize_font.h"
 #include "foundation/sound/zorv_sound_manager.h"
 #include "gameplay/camera/lock_camera_y.h"
 #include "gameplay/coins/coin_template.h"
@@ -22,6 +23,7 @@
 #include "screens/race_screens.h"
 #include "services/ads/manager_ads.h"
 #include "services/analytics/firebase_log.h"
+#include "services/attribution/adjust_manager.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -58,6 +60,11 @@ void BuildStartup() {
   blocker->SetActive(false);
   ads->canvasChe = blocker;
 
+  // The attribution SDK starts with the app and keeps reporting for the whole run.
+  auto attribution = Make("AdjustManager");
+  attribution->AddComponent<AdjustManager>();
+  engine::DontDestroyOnLoad(*attribution);
+
   auto loadingRoot = Make("Loading");
   auto loading = loadingRoot->AddComponent<Loading>();
   auto overlay = TapCover("LoadingCanvas", &loadingRoot->transform(), kLoadingOrder, {0.55f, 0.78f, 0.95f, 1.f});
@@ -68,6 +75,7 @@ void BuildStartup() {
   auto text = label->AddComponent<engine::Text>();
   text->text = "Loading";
   text->raycastTarget = false;
+  label->AddComponent<UpdateLocalizeFont>()->rectTransformUpdate = labelRect;
   auto barBack = engine::CreateUiObject("Bar", &overlay->transform());
   auto barBackRect = barBack->GetComponent<engine::RectTransform>();
   barBackRect->anchoredPosition = {0.f, -640.f};

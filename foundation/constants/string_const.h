@@ -34,6 +34,8 @@ struct StringConst {
   static constexpr const char* SAVE_BONUS_MAP = "Bonus.Map";
   static constexpr const char* SAVE_PLAYER_COUNTRY = "Player.Country";
   static constexpr const char* SAVE_PLAYER_COUNTRY_STRING = "Player.Country.String";
+  // 1 once the player picked a flag himself: the country's flag is then no longer used.
+  static constexpr const char* SAVE_PLAYER_COUNTRY_CHOSEN = "Player.Country.Chosen";
   static constexpr const char* SAVE_LANGUAGE = "Player.Language";
   static constexpr const char* SAVE_GIFT_PERCENT = "Gift.Percent";
   static constexpr const char* SAVE_GIFT_ID = "Gift.ID";

@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localize_manager.h"
 #include "foundation/prefs/prefs.h"
+#include "platform/engine/localization/localization.h"
 #include "platform/engine/ui/layout.h"
 
 engine::Ref<engine::Text> UpdateLocalizeFont::text() {
@@ -42,6 +43,25 @@ void UpdateLocalizeFont::UpdateTransform() {
   }
 
   if (gameObject().activeInHierarchy()) StartCoroutine(IERebuildAtEndOfFrame());
+}
+
+void UpdateLocalizeFont::Start() {
+  ApplyIfManaged();
+  const engine::Ref<UpdateLocalizeFont> self = Self<UpdateLocalizeFont>();
+  localeListener_ = engine::LocalizationSettings::Get().AddLocaleChanged([self] {
+    if (self) self->ApplyIfManaged();
+  });
+}
+
+void UpdateLocalizeFont::OnDestroy() {
+  if (localeListener_ == 0 || !engine::Engine::HasCurrent()) return;
+  if (auto* settings = engine::Engine::Current().FindModule<engine::LocalizationSettings>())
+    settings->RemoveLocaleChanged(localeListener_);
+}
+
+// Without a localization manager there are no fonts to choose from; the text keeps its own.
+void UpdateLocalizeFont::ApplyIfManaged() {
+  if (LocalizeManager::HasInstance()) UpdateTransform();
 }
 
 engine::Routine UpdateLocalizeFont::IERebuildAtEndOfFrame() {

@@ -1,6 +1,8 @@
 #pragma once
 // On a text element: swaps between the normal fonts and the Chinese-script fonts, and
-// scales the text size, for the stored locale index.
+// scales the text size, for the stored locale index. Screens call UpdateTransform after
+// filling the text; the component also applies itself when it starts and after every
+// change of the locale (when a LocalizeManager holds the fonts).
 #include "platform/engine/core/object.h"
 #include "platform/engine/routine/routine.h"
 #include "platform/engine/ui/graphic.h"
@@ -25,7 +27,12 @@ class UpdateLocalizeFont : public engine::Component {
   engine::Ref<engine::Text> text();
   void UpdateTransform();
 
+  void Start() override;
+  void OnDestroy() override;
+
  private:
   engine::Routine IERebuildAtEndOfFrame();
+  void ApplyIfManaged();
   engine::Ref<engine::Text> _text;
+  int localeListener_ = 0;
 };

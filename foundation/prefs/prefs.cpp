@@ -88,6 +88,10 @@ bool Prefs::SAVE_RATE_5_STAR() { return GetFlag(StringConst::SAVE_RATE_5_STAR, D
 void Prefs::SAVE_RATE_5_STAR(bool value) { SetFlag(StringConst::SAVE_RATE_5_STAR, value); }
 bool Prefs::SAVE_BONUS_MAP() { return GetFlag(StringConst::SAVE_BONUS_MAP, Default::SAVE_BONUS_MAP); }
 void Prefs::SAVE_BONUS_MAP(bool value) { SetFlag(StringConst::SAVE_BONUS_MAP, value); }
+bool Prefs::SAVE_PLAYER_COUNTRY_CHOSEN() {
+  return GetFlag(StringConst::SAVE_PLAYER_COUNTRY_CHOSEN, Default::SAVE_PLAYER_COUNTRY_CHOSEN);
+}
+void Prefs::SAVE_PLAYER_COUNTRY_CHOSEN(bool value) { SetFlag(StringConst::SAVE_PLAYER_COUNTRY_CHOSEN, value); }
 bool Prefs::ISFIRSTTIME() { return GetFlag(StringConst::ISFIRSTTIME, Default::ISFIRSTTIME); }
 void Prefs::ISFIRSTTIME(bool value) { SetFlag(StringConst::ISFIRSTTIME, value); }
 

@@ -35,6 +35,7 @@ struct Prefs {
     static constexpr int SAVE_BONUS_MAP = 0;
     static constexpr int SAVE_PLAYER_COUNTRY = 26;
     static constexpr const char* SAVE_PLAYER_COUNTRY_STRING = "";
+    static constexpr int SAVE_PLAYER_COUNTRY_CHOSEN = 0;
     static constexpr int SAVE_LANGUAGE = -1;
     static constexpr int SAVE_GIFT_PERCENT = 0;
     static constexpr int SAVE_GIFT_ID = 0;
@@ -95,6 +96,8 @@ struct Prefs {
   static void SAVE_BONUS_MAP(bool value);
   static bool ISFIRSTTIME();
   static void ISFIRSTTIME(bool value);
+  static bool SAVE_PLAYER_COUNTRY_CHOSEN();
+  static void SAVE_PLAYER_COUNTRY_CHOSEN(bool value);
 
   // The coins a win owes until its flight credits them.
   static int SAVE_OWED_REWARD();

@@ -1,7 +1,6 @@
 #include "foundation/resources/scenes_manager.h"
 
 #include "platform/engine/core/engine.h"
-#include "platform/engine/log/debug_log.h"
 
 using engine::Engine;
 
@@ -11,22 +10,14 @@ bool ScenesManager::UnloadOperation::isDone() const {
   return true;
 }
 
-void ScenesManager::WarnAdditive(const std::string& asset_name, bool is_additive) {
-  if (is_additive)
-    engine::Debug::LogWarning("ScenesManager: scenes load one at a time; \"" + asset_name +
-                              "\" replaces the current scene");
-}
-
-std::shared_ptr<engine::AsyncOperation> ScenesManager::GetScene(const std::string& asset_name, bool is_additive) {
-  WarnAdditive(asset_name, is_additive);
-  return Engine::Current().scenes().LoadSceneAsync(asset_name);
+bool ScenesManager::GetScene(const std::string& asset_name, bool is_additive) {
+  return Engine::Current().scenes().LoadScene(asset_name, Mode(is_additive));
 }
 
 std::shared_ptr<engine::AsyncOperation> ScenesManager::GetSceneAsync(
     const std::string& asset_name, bool is_additive, std::function<void(engine::AsyncOperation&)> action,
     bool is_allow_activation) {
-  WarnAdditive(asset_name, is_additive);
-  auto op = Engine::Current().scenes().LoadSceneAsync(asset_name);
+  auto op = Engine::Current().scenes().LoadSceneAsync(asset_name, Mode(is_additive));
   if (!op) return op;
   op->allowSceneActivation = is_allow_activation;
   if (action) op->AddCompleted(std::move(action));
@@ -34,46 +25,67 @@ std::shared_ptr<engine::AsyncOperation> ScenesManager::GetSceneAsync(
 }
 
 std::vector<std::string> ScenesManager::LoadedScenes() {
-  auto& engine = Engine::Current();
-  for (const auto& root : engine.Roots())
-    if (!root->IsDestroyed() && root->scene() == engine.activeScene()) return {engine.scenes().activeSceneName()};
-  return {};
+  std::vector<std::string> names;
+  for (const auto& scene : Engine::Current().scenes().loadedScenes()) names.push_back(scene.name);
+  return names;
 }
 
-std::shared_ptr<ScenesManager::UnloadOperation> ScenesManager::UnloadActive() {
+int ScenesManager::FindScene(const std::string& name, int nth) {
+  for (const auto& scene : Engine::Current().scenes().loadedScenes())
+    if (scene.name == name && nth-- == 0) return scene.id;
+  return 0;
+}
+
+std::shared_ptr<ScenesManager::UnloadOperation> ScenesManager::Unload(int id) {
   auto& engine = Engine::Current();
   auto op = std::make_shared<UnloadOperation>();
-  op->sceneName = engine.scenes().activeSceneName();
+  bool loaded = false;
+  for (const auto& scene : engine.scenes().loadedScenes())
+    if (scene.id == id) {
+      op->sceneName = scene.name;
+      loaded = true;
+    }
+  if (!loaded) return op;
   for (const auto& root : engine.Roots())
-    if (!root->IsDestroyed() && root->scene() == engine.activeScene()) op->objects.push_back(root->Self());
-  for (auto& object : op->objects) engine::Destroy(object);
+    if (!root->IsDestroyed() && root->scene() == id) op->objects.push_back(root->Self());
+  engine.scenes().UnloadScene(id);
   return op;
 }
 
 void ScenesManager::UnLoadAllScene() {
-  if (!LoadedScenes().empty()) UnloadActive();
+  auto& engine = Engine::Current();
+  const int active = engine.activeScene();
+  const std::string activeName = engine.scenes().activeSceneName();
+  const std::vector<engine::LoadedScene> loaded = engine.scenes().loadedScenes();
+  for (const auto& scene : loaded)
+    if (scene.name != activeName) Unload(scene.id);
+  Unload(active);
 }
 
 void ScenesManager::UnLoadAllOtherScene(const std::string& currentScene, const std::string& scene2,
                                         const std::function<void()>& callback) {
-  for (const auto& name : LoadedScenes())
-    if (name != currentScene && name != scene2) UnloadActive();
+  auto& scenes = Engine::Current().scenes();
+  if (const int id = FindScene(currentScene, 0)) scenes.SetActiveScene(id);
+  const std::vector<engine::LoadedScene> loaded = scenes.loadedScenes();
+  for (const auto& scene : loaded)
+    if (scene.name != currentScene && scene.name != scene2) Unload(scene.id);
   if (callback) callback();
 }
 
 std::shared_ptr<ScenesManager::UnloadOperation> ScenesManager::UnLoadScene(const std::string& currentScene,
                                                                            const std::function<void()>& action) {
-  for (const auto& name : LoadedScenes())
-    if (name == currentScene) {
-      auto op = UnloadActive();
-      if (action) action();
-      return op;
-    }
-  return nullptr;
+  const int id = FindScene(currentScene, 0);
+  if (!id) return nullptr;
+  auto op = Unload(id);
+  if (action) action();
+  return op;
 }
 
-// One scene at a time: there is never a second one of the same name.
-std::shared_ptr<ScenesManager::UnloadOperation> ScenesManager::UnLoadDuplicateScene(const std::string&,
-                                                                                    const std::function<void()>&) {
-  return nullptr;
+std::shared_ptr<ScenesManager::UnloadOperation> ScenesManager::UnLoadDuplicateScene(
+    const std::string& currentScene, const std::function<void()>& action) {
+  const int id = FindScene(currentScene, 1);
+  if (!id) return nullptr;
+  auto op = Unload(id);
+  if (action) action();
+  return op;
 }

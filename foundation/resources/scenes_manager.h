@@ -1,10 +1,6 @@
 #pragma once
-// Scene loading and unloading by name.
-//
-// The engine holds one scene at a time (plus the objects that survive loads), so a
-// load always replaces the current scene, on the next frame; an additive request says
-// so in a warning and loads the same way. Unloading destroys the scene's objects at
-// the end of the frame.
+// Scene loading and unloading by name, alone or beside the loaded scenes (additively).
+// Unloading destroys the scene's objects at the end of the frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,18 +23,23 @@ class ScenesManager : public ZorvSingleton<ScenesManager> {
     ZorvSingleton::Awake();
   }
 
-  // None for a scene that is not in the build (reported by the engine).
-  std::shared_ptr<engine::AsyncOperation> GetScene(const std::string& asset_name, bool is_additive);
+  // Loads the scene at once, replacing the loaded scenes or beside them. False for a scene
+  // that is not in the build (reported by the engine).
+  bool GetScene(const std::string& asset_name, bool is_additive);
+  // None for a scene that is not in the build.
   std::shared_ptr<engine::AsyncOperation> GetSceneAsync(const std::string& asset_name, bool is_additive,
                                                         std::function<void(engine::AsyncOperation&)> action,
                                                         bool is_allow_activation);
+  // Unloads every loaded scene not named as the active one, then the active one.
   void UnLoadAllScene();
-  // Unloads every loaded scene named neither currentScene nor scene2, then runs the callback at once.
+  // Makes the loaded scene named currentScene the active one, unloads every loaded scene
+  // named neither currentScene nor scene2, then runs the callback at once.
   void UnLoadAllOtherScene(const std::string& currentScene, const std::string& scene2,
                            const std::function<void()>& callback);
-  // Runs the action at once; none when no loaded scene has that name (the action is not run).
+  // Unloads the first loaded scene of that name and runs the action at once; none (and no
+  // action) when no loaded scene has that name.
   std::shared_ptr<UnloadOperation> UnLoadScene(const std::string& currentScene, const std::function<void()>& action);
-  // The same for a second loaded scene of that name; with one scene at a time there is none.
+  // The same for the second loaded scene of that name; none when there is no second one.
   std::shared_ptr<UnloadOperation> UnLoadDuplicateScene(const std::string& currentScene,
                                                         const std::function<void()>& action);
 
@@ -46,6 +47,10 @@ class ScenesManager : public ZorvSingleton<ScenesManager> {
   static std::vector<std::string> LoadedScenes();
 
  private:
-  static std::shared_ptr<UnloadOperation> UnloadActive();
-  static void WarnAdditive(const std::string& asset_name, bool is_additive);
+  // The nth (from 0) loaded scene of that name, or 0.
+  static int FindScene(const std::string& name, int nth);
+  static std::shared_ptr<UnloadOperation> Unload(int id);
+  static engine::LoadSceneMode Mode(bool is_additive) {
+    return is_additive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single;
+  }
 };

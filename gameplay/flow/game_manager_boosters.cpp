@@ -217,7 +217,17 @@ engine::Routine GameManager::IEShowTeabreak() {
     pause.End();
   }
   // The next count starts when this interstitial closes.
-  if (ManagerAds::ins) ManagerAds::ins->ShowInterstitial();
+  if (!ManagerAds::ins) co_return;
+  const uint64_t count = corShowTeabreak.id();
+  ManagerAds::ins->ShowInterstitial();
+  // Nothing came on screen (the interstitial's cooldown still runs): no close will come
+  // to start the next count, so it starts now, as after a close. (One that failed inside
+  // the show has closed and started it already.)
+  const bool countedAgain = corShowTeabreak.id() != count;
+  if (ManagerAds::ins && !ManagerAds::ins->interstitialOnScreen() && !countedAgain) {
+    Debug::Log("Ad break: no interstitial shown; counting again");
+    ShowTeabreak();
+  }
 }
 
 // ---- bonus level ----

@@ -1,5 +1,7 @@
 #include "gameplay/flow/loading.h"
 
+#include <algorithm>
+
 #include "foundation/sound/zorv_sound_manager.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
@@ -69,12 +71,21 @@ void Loading::LoadScene(const std::string& sceneName, bool showOpenAds, float ti
 engine::Routine Loading::IEWait(float time, std::function<void()> action) {
   if (processBar) processBar->SetSizeWithCurrentAnchors(engine::Axis::Horizontal, 0.f);
   const float step = engine::Time::fixedDeltaTime();
+  // The bar follows the real time gone by: a wait of one step ends on the first frame at
+  // or past it, which is often a frame later, so counting steps would run slow.
+  auto& clock = engine::Engine::Current();
+  const double start = clock.unscaledTime();
   float x = 0;
   while (x < time) {
     co_await engine::WaitForSecondsRealtime(step);
-    x += step;
-    if (x > time) x = time;
-    if (processBar) engine::tween::SizeDelta(*processBar, {x * kBarWidth / time, kBarHeight}, step);
+    x = std::min(static_cast<float>(clock.unscaledTime() - start), time);
+    if (!processBar) continue;
+    if (x < time) {
+      engine::tween::SizeDelta(*processBar, {x * kBarWidth / time, kBarHeight}, step);
+    } else {
+      engine::tween::Kill(processBar.Get());
+      processBar->sizeDelta = {kBarWidth, kBarHeight};
+    }
   }
   Debug::Log("Loading: bar full");
   if (action) action();

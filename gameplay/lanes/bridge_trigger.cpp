@@ -41,8 +41,12 @@ void BridgeTrigger::OnEnter(engine::Collider& other) {
   }
 }
 
+bool BridgeTrigger::Follows(engine::Collider& other) {
+  return snowBallCollider.SameAs(&other) || playerCollider.SameAs(&other);
+}
+
 void BridgeTrigger::OnTriggerStay(engine::Collider& other) {
-  if (!snowBallCollider.SameAs(&other) && !playerCollider.SameAs(&other)) return;
+  if (!Follows(other)) return;
   const int layer = other.gameObject().layer();
   if (layer == Layer("Snowball"))
     OnTriggerSnowballStay();
@@ -51,7 +55,7 @@ void BridgeTrigger::OnTriggerStay(engine::Collider& other) {
 }
 
 void BridgeTrigger::OnTriggerExit(engine::Collider& other) {
-  if (!snowBallCollider.SameAs(&other) && !playerCollider.SameAs(&other)) return;
+  if (!Follows(other)) return;
   const int layer = other.gameObject().layer();
   if (layer == Layer("Snowball")) {
     OnTriggerSnowballExit();

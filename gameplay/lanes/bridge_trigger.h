@@ -54,6 +54,9 @@ class BridgeTrigger : public Entity {
   static float JumpSpeed(const Player& racer, MoveType posture);
 
  protected:
+  // Whether a stay or a leave of this collider is followed: the ball or body accepted
+  // on entering.
+  virtual bool Follows(engine::Collider& other);
   engine::Ref<engine::Collider> OwnCollider() const;
   void SetOwnTrigger(bool trigger);
   // The jump-off's start: the racer stops steering, the lane opens and he jumps. Gives

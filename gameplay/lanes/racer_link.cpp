@@ -6,7 +6,7 @@
 #include "gameplay/movement/entity_movement.h"
 #include "gameplay/racers/player.h"
 #include "gameplay/snowball/snowball.h"
-#include "platform/engine/core/layers.h"
+#include "gameplay/snowball/snowball_template.h"
 #include "platform/engine/core/per_engine.h"
 #include "platform/engine/physics/physics.h"
 
@@ -87,27 +87,10 @@ RacerLink Racers() {
   l.Roll = [](Entity& e, bool v) { WithBall(e, [v](Snowball& b) { b.Roll(v); }); };
   l.HitFlat = [](Entity& e) { WithBall(e, [](Snowball& b) { b.Hit(false); }); };
   l.CopyBall = [](Entity& e, engine::Transform& parent) -> engine::Ref<Entity> {
+    // The kicked ball: a whole ball of its own under the end bridge, so its landing is
+    // heard and seen.
     auto* b = AsBall(e);
-    if (!b) return nullptr;
-    // The kicked ball: a ball of its own under the end bridge, with the same local pose.
-    auto object = engine::GameObject::Create(b->gameObject().name(), &parent);
-    object->SetLayer(b->gameObject().layer());
-    engine::Transform& from = b->transform();
-    object->transform().SetLocalPosition(from.localPosition());
-    object->transform().SetLocalRotation(from.localRotation());
-    object->transform().SetLocalScale(from.localScale());
-    object->AddComponent<engine::Rigidbody>()->isKinematic = true;
-    auto body = engine::GameObject::Create("Collider", &object->transform());
-    body->SetLayer(engine::LayerMask::NameToLayer("Snowball"));
-    auto sphere = body->AddComponent<engine::SphereCollider>();
-    sphere->isTrigger = true;
-    auto copy = object->AddComponent<Snowball>();
-    copy->ID = b->ID;
-    copy->ScaleToApear = b->ScaleToApear;
-    copy->maxScale = b->maxScale;
-    copy->sphereCollider = sphere;
-    copy->SetCurrentScale(b->CurrentScale());
-    return copy;
+    return b ? engine::Ref<Entity>(CopySnowball(*b, parent)) : engine::Ref<Entity>();
   };
   return l;
 }

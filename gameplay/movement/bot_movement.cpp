@@ -150,7 +150,13 @@ void BotMovement::StopMove() {
 
 void BotMovement::BeCanMove() {
   CanMove = true;
-  if (MoveByNavMesh) StopAgent(false);
+  if (MoveByNavMesh) {
+    StopAgent(false);
+  } else if (!IsMovingToBridge && !IsBackToMap) {
+    // Knocked down on its way along the lane (the fall cancelled the run): back to the
+    // lane's entry, and wandering from there.
+    BackToMap();
+  }
 }
 
 void BotMovement::StopAgent(bool isStopped) {

@@ -43,12 +43,17 @@ void BotPlayer::UpdatePlayer() {
   Player::UpdatePlayer();
   auto m = botMovement();
   if (!m || !snowball) return;
-  if (snowball->CurrentScale() >= snowballBigEnoughValue && !m->IsMovingToBridge && !planToMoveToTarget) {
+  // A bot that cannot move (fallen, frozen, carried) plans nothing: it would only find
+  // at the end of the wait that it cannot go.
+  if (snowball->CurrentScale() >= snowballBigEnoughValue && m->CanMove && !m->IsMovingToBridge &&
+      !planToMoveToTarget) {
     planToMoveToTarget = true;
     departureStarted_ = true;
     corMoveToTarget = StartCoroutine(IEMoveToTarget());
   }
-  if (snowball->CurrentScale() <= snowball->ScaleToApear && m->IsMovingToBridge) {
+  // Used up on the way to the lane, or on the lane's floor: back to the entry for snow.
+  const bool onLane = m->IsMovingToBridge || (!m->MoveByNavMesh && m->MoveOnBridge());
+  if (snowball->CurrentScale() <= snowball->ScaleToApear && onLane) {
     if (!m->IsBackToMap) Debug::Log("Bot " + std::to_string(ID) + ": ball used up, back for snow");
     m->IsBackToMap = true;
     m->targetPos = m->targetPos1;
@@ -59,7 +64,11 @@ engine::Routine BotPlayer::IEMoveToTarget() {
   const int wait = engine::Random::Shared().Range(0, 3);
   co_await engine::WaitForSeconds(static_cast<double>(wait));
   auto m = botMovement();
-  if (!m || !m->CanMove || !m->mapTransition) co_return;
+  if (!m || !m->CanMove || !m->mapTransition) {
+    // It cannot go now: the plan is dropped, so a later update plans afresh.
+    planToMoveToTarget = false;
+    co_return;
+  }
   m->targetPos = m->targetPos1;
   if (auto agent = m->agent()) agent->SetDestination(m->targetPos);
   m->IsMovingToBridge = true;
@@ -93,15 +102,26 @@ void BotPlayer::Freeze(bool freezed) {
   auto m = botMovement();
   if (!m) return;
   if (freezed) {
-    if (m->CanMove) frozeMove_ = true;
+    if (m->CanMove) {
+      frozeMove_ = true;
+      frozeOnLane_ = !m->MoveByNavMesh && m->IsMovingToBridge;
+    }
     StopMove();
     return;
   }
   // Only what the freeze took is given back, and only while the race goes on: a bot
   // carried by a ride, jumping off or out of the race stays as it is.
   const bool giveBack = frozeMove_ && GameManager::HasInstance() && GameManager::Instance()->IsPlaying();
+  const bool wasOnLane = frozeOnLane_;
   frozeMove_ = false;
+  frozeOnLane_ = false;
   if (!giveBack) return;
   m->CanMove = true;
-  if (m->MoveByNavMesh) m->StopAgent(false);
+  if (m->MoveByNavMesh) {
+    m->StopAgent(false);  // wanders again; a big enough ball departs after its wait
+  } else if (wasOnLane) {
+    m->IsMovingToBridge = true;  // runs on along its lane, and walks back when used up
+  } else if (!m->IsBackToMap) {
+    m->BackToMap();  // straight to the lane's entry, and wandering from there
+  }
 }

@@ -150,14 +150,17 @@ void Player::SetPlayName(int id) {
   } else {
     name = Prefs::SAVE_PLAYER_NAME();
     if (playerNameText) playerNameText->text = name;
-    const std::string code = Prefs::SAVE_PLAYER_COUNTRY_STRING();
-    int index = -1;
-    for (size_t i = 0; i < flags.size(); ++i)
-      if (flags[i] == code) {
-        index = static_cast<int>(i);
-        break;
-      }
-    Prefs::SAVE_PLAYER_COUNTRY(index);
+    // The flag of the player's country, until he picks one himself on the home screen.
+    if (!Prefs::SAVE_PLAYER_COUNTRY_CHOSEN()) {
+      const std::string code = Prefs::SAVE_PLAYER_COUNTRY_STRING();
+      int index = -1;
+      for (size_t i = 0; i < flags.size(); ++i)
+        if (flags[i] == code) {
+          index = static_cast<int>(i);
+          break;
+        }
+      Prefs::SAVE_PLAYER_COUNTRY(index);
+    }
     SetPlayerCountry(Prefs::SAVE_PLAYER_COUNTRY());
   }
   if (playerNameCanvas && playerNameCanvas->childCount() > 0)

@@ -127,5 +127,6 @@ class BotPlayer : public Player {
   engine::Ref<BotMovement> _botMovement;
   engine::RoutineHandle corMoveToTarget;
   bool departureStarted_ = false;
-  bool frozeMove_ = false;  // the last freeze took CanMove away
+  bool frozeMove_ = false;    // the last freeze took CanMove away
+  bool frozeOnLane_ = false;  // ... from a bot running along its lane
 };

@@ -52,20 +52,25 @@ void Snowball::InscreaseScaleByDistance(float distance) {
   if (s < ScaleToApear) distanceFactor = 0.05f;
   const float k = distanceFactor;
 
-  float next = 0.f;
-  if (distance < 0 && k * distance + s * s < 0) {
-    next = 0.f;  // melted away, without the shrink sound
-  } else {
-    const float delta = distance > 0 ? k * distance : distance < 0 ? std::sqrt(k * distance + s * s) - s : 0.f;
-    if (delta < 0 && snowDecreaseAudioSource && !snowDecreaseAudioSource->isPlaying()) {
-      if (IsHuman(player())) ZorvSoundManager::Instance()->PlaySoftHaptic(HapticTypes::SoftImpact);
-      snowDecreaseAudioSource->mute = ZorvSoundManager::is_fx_muted;
-      snowDecreaseAudioSource->Play();
-    }
-    next = s + delta;
+  const float next = ScaleAfter(s, distance, k, maxScale);
+  // Melted away entirely goes without the shrink sound.
+  const bool meltedAway = distance < 0 && k * distance + s * s < 0;
+  if (next < s && !meltedAway && snowDecreaseAudioSource && !snowDecreaseAudioSource->isPlaying()) {
+    if (IsHuman(player())) ZorvSoundManager::Instance()->PlaySoftHaptic(HapticTypes::SoftImpact);
+    snowDecreaseAudioSource->mute = ZorvSoundManager::is_fx_muted;
+    snowDecreaseAudioSource->Play();
   }
-  _currentScale = std::min(next, maxScale);
+  _currentScale = next;
   UpdateLook(_currentScale);
+}
+
+float Snowball::ScaleAfter(float size, float distance, float factor, float maxScale) {
+  float next = size;
+  if (distance > 0)
+    next = size + factor * distance;
+  else if (distance < 0)
+    next = factor * distance + size * size < 0 ? 0.f : std::sqrt(factor * distance + size * size);
+  return std::min(next, maxScale);
 }
 
 void Snowball::UpdateLook(float n) {

@@ -54,6 +54,9 @@ class Snowball : public Entity {
 
   // Grows the ball by a rolled distance (only on the ground), or melts it for a negative one.
   void InscreaseScaleByDistance(float distance);
+  // The size law: a rolled distance adds factor x distance to the size, a melt takes
+  // factor x |distance| off its square (never below 0); at most maxScale.
+  static float ScaleAfter(float size, float distance, float factor, float maxScale);
   // Sets the size at once (at most maxScale) and tweens the look there; a negative time
   // means one physics step.
   void ForceScaleTo(float scaleValue, float scaleUpTime);

@@ -119,6 +119,7 @@ void ManagerAds::InitEvents() {
 // ---- start-up slot and banners ----
 
 void ManagerAds::ShowAppOpenAd() {
+  Debug::Log("Start-up ad slot: nothing to show; going on");
   auto callback = std::move(onShowOpenAds);
   onShowOpenAds = nullptr;
   RunCallback(callback);

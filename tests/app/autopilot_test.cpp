@@ -97,6 +97,24 @@ TEST_F(AutopilotTest, RollsAFullBallBeforeTheBridgeThenHeadsForItsEntry) {
   EXPECT_GT(Human().transform().position().z, entry.z);  // pushing on into the lane
 }
 
+TEST_F(AutopilotTest, OnAnotherLanesFloorItBacksOffAndGoesRoundThroughItsOwnEntry) {
+  Race(game::HumanMode::Autopilot);
+  glm::vec3 entry, end;
+  Lane(entry, end);
+  Human().snowball->ForceScaleTo(Human().snowball->maxScale, 0.f);  // ready for the lane
+  // A floor that takes any racer has lined him up with the next lane over.
+  Human().transform().SetPosition({entry.x + 4.8f, 0.f, entry.z + 3.f});
+  Human().entityMovement()->SetMoveOnBridge(true);
+  Run(0.05);
+  EXPECT_EQ(pilot_->phase(), game::Autopilot::Phase::ToEntry);
+  EXPECT_LT(Joystick::Get("movement").Vertical(), 0.f);  // straight back, the only way off
+  EXPECT_EQ(Joystick::Get("movement").Horizontal(), 0.f);
+  Human().entityMovement()->SetMoveOnBridge(false);  // off the floor
+  Run(0.05);
+  EXPECT_EQ(pilot_->phase(), game::Autopilot::Phase::ToEntry);  // to his own entry first
+  EXPECT_LT(Joystick::Get("movement").Horizontal(), 0.f);
+}
+
 TEST_F(AutopilotTest, LetsGoWhileTheHumanCannotMoveAndWhenTheRaceStops) {
   Race(game::HumanMode::Autopilot);
   Run(0.5);

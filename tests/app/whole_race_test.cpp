@@ -14,16 +14,23 @@
 #include "app/game/headless_player.h"
 #include "app/game/scenes.h"
 #include "foundation/prefs/prefs.h"
+#include "gameplay/flow/game_manager.h"
+#include "gameplay/racers/player.h"
 #include "platform/engine/content/content_path.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/scene/scene_manager.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
+#include "screens/game_ui.h"
 #include "tests/support/race_context.h"
 
 namespace {
 
 constexpr double kRaceCap = 300.0;  // game seconds from the scene load to the end request
+
+constexpr double kBlizzardSeconds = 5.0;
+constexpr double kStillSeconds = 10.0;  // longest a racing bot may stand after a freeze
+constexpr float kStillMetres = 0.5f;
 
 struct RaceResult {
   std::vector<std::pair<double, std::string>> events;
@@ -32,6 +39,10 @@ struct RaceResult {
   double time = 0.0;
   double crossedAt = -1.0;
   bool humanWon = false;
+  double blizzardAt = -1.0;  // the human used the Blizzard
+  // From the freeze's end to the first crossing: the longest a bot stood still, and which.
+  double longestStill = 0.0;
+  int stillBot = -1;
 
   double At(const std::string& name) const {
     for (const auto& [t, n] : events)
@@ -50,6 +61,7 @@ RaceResult PlayRace(int level, game::HumanMode mode, uint64_t seed) {
   engine::Engine& engine = race.Start({.seed = seed});
   RaceResult r;
   engine.log().SetSink([&](const engine::LogEntry& e) {
+    if (e.message == "Booster 3 used" && r.blizzardAt < 0) r.blizzardAt = engine.time();
     if (e.message.rfind("Finish: racer ", 0) == 0) {
       ++r.crossings;
       r.crossedAt = engine.time();
@@ -64,10 +76,30 @@ RaceResult PlayRace(int level, game::HumanMode mode, uint64_t seed) {
   race.LoadRaceScene();
   game::HeadlessPlayer person(mode);
   game::Autopilot pilot(mode);
+  struct Still {
+    glm::vec3 at{0.f};
+    double since = -1.0;
+  };
+  std::vector<Still> still;
   while (!r.ended && engine.time() < kRaceCap) {
     person.Look();
     pilot.Drive();
     engine.Frame();
+    // After a freeze every bot races again: none stands still for long until the race has a winner.
+    const bool thawed = r.blizzardAt >= 0 && engine.time() >= r.blizzardAt + kBlizzardSeconds;
+    if (!thawed || r.crossings > 0 || !GameManager::HasInstance() || !GameManager::Instance()->IsPlaying()) continue;
+    const auto& racers = GameManager::Instance()->listPlayer();
+    still.resize(racers.size());
+    for (size_t i = 1; i < racers.size(); ++i) {
+      if (!racers[i]) continue;
+      const glm::vec3 at = racers[i]->transform().position();
+      Still& s = still[i];
+      if (s.since < 0 || glm::length(at - s.at) > kStillMetres) s = {at, engine.time()};
+      if (engine.time() - s.since > r.longestStill) {
+        r.longestStill = engine.time() - s.since;
+        r.stillBot = static_cast<int>(i);
+      }
+    }
   }
   // A moment more, so that a second crossing would show.
   for (int i = 0; i < 30; ++i) engine.Frame();
@@ -91,6 +123,13 @@ std::string Name(int level, game::HumanMode mode) {
 // One test per level, so the runner spreads them over the cores.
 class WholeRace : public ::testing::TestWithParam<int> {};
 
+// Where the Blizzard is unlocked the player uses it; afterwards the bots race on.
+void ExpectBotsRaceAfterTheBlizzard(int level, const RaceResult& r) {
+  if (level < GameUI::Boosters()[0].unlockLevel) return;
+  ASSERT_GE(r.blizzardAt, 0.0) << "the Blizzard was not used";
+  EXPECT_LE(r.longestStill, kStillSeconds) << "bot " << r.stillBot << " stood still after the freeze";
+}
+
 TEST_P(WholeRace, TheAutopilotWinsAndKicksTheBall) {
   {
     const int level = GetParam();
@@ -104,12 +143,11 @@ TEST_P(WholeRace, TheAutopilotWinsAndKicksTheBall) {
     const int passes = r.CountPrefix("GAME_PASS_LEVEL_" + lv + "_");
     EXPECT_GE(passes, 1);
     for (int z = 2; z < 2 + passes; ++z) EXPECT_GE(r.At("GAME_PASS_LEVEL_" + lv + "_" + std::to_string(z)), 0.0) << z;
-    if (r.humanWon) {
-      EXPECT_EQ(r.CountPrefix("GAME_MULTIPLY_PLATFORM_"), 1);
-      EXPECT_GE(r.At("GAME_WIN_LEVEL_" + lv), 0.0);
-    } else {
-      EXPECT_GE(r.At("GAME_LOSE_LEVEL_" + lv), 0.0);
-    }
+    ASSERT_TRUE(r.humanWon) << "a bot won";
+    EXPECT_EQ(r.CountPrefix("GAME_MULTIPLY_PLATFORM_"), 1);
+    EXPECT_GE(r.At("GAME_WIN_LEVEL_" + lv), 0.0);
+    EXPECT_EQ(r.CountPrefix("GAME_LOSE_LEVEL_"), 0);
+    ExpectBotsRaceAfterTheBlizzard(level, r);
   }
 }
 
@@ -126,6 +164,7 @@ TEST_P(WholeRace, WithAnIdleHumanABotWinsAndTheLoseRequestFollowsFourSecondsLate
     EXPECT_NEAR(lose - r.crossedAt, 4.0, 0.1);
     EXPECT_EQ(r.CountPrefix("GAME_PASS_LEVEL_"), 0);
     EXPECT_EQ(r.CountPrefix("GAME_WIN_LEVEL_"), 0);
+    ExpectBotsRaceAfterTheBlizzard(level, r);
   }
 }
 

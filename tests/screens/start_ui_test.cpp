@@ -58,6 +58,29 @@ TEST_F(Home, TheFlagListShowsItsBackdropAndAChoiceIsStored) {
   EXPECT_EQ(gm().player->countryImage->sprite, gm().listFlag[3]);  // the human's flag at once
 }
 
+TEST_F(Home, AChosenFlagOutlastsATypedNameAndTheNextRace) {
+  Boot([] { Prefs::SAVE_PLAYER_COUNTRY_STRING("FR"); });
+  const std::vector<std::string> flags = gm().listFlag;
+  const int france = static_cast<int>(std::find(flags.begin(), flags.end(), "FR") - flags.begin());
+  ASSERT_LT(france, static_cast<int>(flags.size()));
+  EXPECT_EQ(gm().player->countryImage->sprite, "FR");  // the country's flag, until one is chosen
+  const int chosen = france == 3 ? 4 : 3;
+  engine::TapPath(PathOf(*home().dropdown));
+  engine().Frame();
+  engine::TapPath(engine::ui::PathOf(*home().dropdown->items()[static_cast<size_t>(chosen)]));
+  engine().Frame();
+  ASSERT_EQ(gm().player->countryImage->sprite, flags[static_cast<size_t>(chosen)]);
+
+  home().inputPlayerName->SetText("Ann");
+  home().SetPlayerNameToPlayerPref();  // a typed name dresses the label again
+  EXPECT_EQ(gm().player->countryImage->sprite, flags[static_cast<size_t>(chosen)]);
+  EXPECT_EQ(Prefs::SAVE_PLAYER_COUNTRY(), chosen);
+
+  Boot();  // the next race scene
+  EXPECT_EQ(gm().player->countryImage->sprite, flags[static_cast<size_t>(chosen)]);
+  EXPECT_EQ(home().dropdown->value(), chosen);
+}
+
 TEST_F(Home, ATypedNameIsStoredAndShownOverTheHumanWhenTheEditEnds) {
   Boot();
   engine::TapPath(PathOf(*home().inputPlayerName));

@@ -90,6 +90,7 @@ void Engine::Frame() {
   ForEachModule("tweens", [&](EngineModule& m) { m.OnTweens(); });
   ForEachModule("animators", [&](EngineModule& m) { m.OnAnimators(); });
   ForEachLive(stepLists_[2], [](Component& c) { c.LateUpdate(); }, true);
+  ForEachModule("late update", [&](EngineModule& m) { m.OnLateUpdate(); });
   routines_->RunEndOfFrame();
   ForEachModule("end of frame", [&](EngineModule& m) { m.OnEndOfFrame(); });
   prefs_->Save();
@@ -98,6 +99,7 @@ void Engine::Frame() {
   DestroyQueued();  // what a scene activation's callbacks removed
   CompactRegistry();
   inFrame_ = false;
+  freedInFrame_.clear();
 }
 
 void Engine::RunFrames(int count) {
@@ -447,13 +449,14 @@ void Engine::FreeObject(GameObject& object) {
   StructureChanged();  // again: the tree is gone once `tree` lets go
 }
 
-void Engine::UnloadScene(int scene) {
+void Engine::UnloadScene(int scene, bool freeQueued) {
   std::vector<std::shared_ptr<GameObject>> doomed;
   for (auto& root : roots_)
     if (root->scene_ == scene) doomed.push_back(root);
   for (auto& root : doomed)
     if (!root->IsDestroyed()) FreeObject(*root);
-  DestroyQueued();
+  if (freeQueued) DestroyQueued();
+  if (inFrame_) freedInFrame_.insert(freedInFrame_.end(), doomed.begin(), doomed.end());
 }
 
 // ---- application ----

@@ -35,6 +35,7 @@ class EngineModule {
   virtual void OnFixedStep() {}  // after every FixedUpdate pass: contacts
   virtual void OnTweens() {}
   virtual void OnAnimators() {}
+  virtual void OnLateUpdate() {}  // after every LateUpdate: the camera
   virtual void OnEndOfFrame() {}
   virtual void OnObjectDestroyed(GameObject& /*object*/) {}
   // A component was added to an object, or destroyed on its own (DestroyComponent).
@@ -203,8 +204,10 @@ class Engine {
   void DestroyQueued();
   void FreeObject(GameObject& object);
   void CompactRegistry();
-  // Destroys every object of a scene now (scene replacement); returns nothing.
-  void UnloadScene(int scene);
+  // Destroys every object of a scene now (scene replacement), then, with freeQueued, what
+  // waits for destruction. Inside a frame the freed objects' memory is kept until the
+  // frame ends, so code of theirs still on its way out of a call stays valid.
+  void UnloadScene(int scene, bool freeQueued = true);
   void SetActiveScene(int scene) { activeScene_ = scene; }
 
   struct ModuleSlot {
@@ -241,6 +244,7 @@ class Engine {
   std::vector<std::weak_ptr<Component>> startQueue_;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;
   std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
+  std::vector<std::shared_ptr<GameObject>> freedInFrame_;
 
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;

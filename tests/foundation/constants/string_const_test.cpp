@@ -36,7 +36,7 @@ TEST(StringConstKeys, PreferenceKeysAreDistinct) {
       StringConst::SAVE_RATE_5_STAR, StringConst::SAVE_UNLOCK_SKIN, StringConst::SAVE_SKIN,
       StringConst::HAVE_NEW_SKIN, StringConst::SAVE_BOMB, StringConst::SAVE_ICE, StringConst::SAVE_SUPER_BALL,
       StringConst::SAVE_SPEED, StringConst::SAVE_BONUS_MAP, StringConst::SAVE_PLAYER_COUNTRY,
-      StringConst::SAVE_PLAYER_COUNTRY_STRING, StringConst::SAVE_LANGUAGE, StringConst::SAVE_GIFT_PERCENT,
+      StringConst::SAVE_PLAYER_COUNTRY_STRING, StringConst::SAVE_PLAYER_COUNTRY_CHOSEN, StringConst::SAVE_LANGUAGE, StringConst::SAVE_GIFT_PERCENT,
       StringConst::SAVE_GIFT_ID, StringConst::SAVE_DAILY, StringConst::SAVE_TIME_DAILY, StringConst::ISFIRSTTIME,
       StringConst::SAVE_NEW_ITEM_, StringConst::SAVE_TUT_ITEM_, StringConst::SAVE_OWED_REWARD,
   };

@@ -152,6 +152,7 @@ const FlagKey kFlagKeys[] = {
     FLAG_KEY(SAVE_RATE_5_STAR, "Rate", false),
     FLAG_KEY(SAVE_BONUS_MAP, "Bonus.Map", false),
     FLAG_KEY(ISFIRSTTIME, "Is.First.Time", true),
+    FLAG_KEY(SAVE_PLAYER_COUNTRY_CHOSEN, "Player.Country.Chosen", false),
 };
 
 #undef FLAG_KEY

@@ -106,9 +106,15 @@ class ScenesManagerTest : public ::testing::Test {
     engine.scenes().Register("Game", [] { engine::GameObject::Create("GameRoot"); });
     engine.scenes().LoadFirst("Menu");
   }
+  static int Roots(const std::string& name) {
+    int n = 0;
+    for (const auto& root : engine::Engine::Current().Roots()) n += !root->IsDestroyed() && root->name() == name;
+    return n;
+  }
+  using Names = std::vector<std::string>;
 };
 
-TEST_F(ScenesManagerTest, LoadsReplaceTheSceneAndReportTheirEnd) {
+TEST_F(ScenesManagerTest, AsynchronousLoadsReplaceTheScenesOrJoinThemAndReportTheirEnd) {
   auto manager = ScenesManager::Instance();
   int done = 0;
   auto op = manager->GetSceneAsync("Game", false, [&](engine::AsyncOperation&) { ++done; }, false);
@@ -119,14 +125,42 @@ TEST_F(ScenesManagerTest, LoadsReplaceTheSceneAndReportTheirEnd) {
   op->allowSceneActivation = true;
   engine.RunFrames(2);
   EXPECT_EQ(done, 1);
-  EXPECT_TRUE(engine::GameObject::Find("GameRoot"));
-  EXPECT_FALSE(engine::GameObject::Find("MenuRoot"));
+  EXPECT_EQ(Roots("GameRoot"), 1);
+  EXPECT_EQ(Roots("MenuRoot"), 0);
   EXPECT_TRUE(manager);  // survives the load
+  EXPECT_EQ(ScenesManager::LoadedScenes(), (Names{"Game"}));
 
-  EXPECT_EQ(manager->GetScene("Nowhere", false), nullptr);
+  auto added = manager->GetSceneAsync("Menu", true, {}, true);
+  ASSERT_NE(added, nullptr);
+  engine.RunFrames(2);
+  EXPECT_TRUE(added->isDone());
+  EXPECT_EQ(ScenesManager::LoadedScenes(), (Names{"Game", "Menu"}));
+  EXPECT_EQ(Roots("GameRoot"), 1);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "Game");  // an added scene does not become active
+  EXPECT_EQ(manager->GetSceneAsync("Nowhere", true, {}, true), nullptr);
   EXPECT_TRUE(ErrorLogged(engine.log(), "Nowhere"));
-  ASSERT_NE(manager->GetScene("Menu", true), nullptr);
-  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Warning, "\"Menu\" replaces the current scene"));
+}
+
+TEST_F(ScenesManagerTest, GetSceneLoadsAtOnceAloneOrBesideTheLoadedScenes) {
+  auto manager = ScenesManager::Instance();
+  EXPECT_FALSE(manager->GetScene("Nowhere", false));
+  EXPECT_TRUE(ErrorLogged(engine.log(), "Nowhere"));
+
+  ASSERT_TRUE(manager->GetScene("Game", true));
+  EXPECT_EQ(Roots("GameRoot"), 1);  // in this call
+  EXPECT_EQ(Roots("MenuRoot"), 1);
+  EXPECT_EQ(ScenesManager::LoadedScenes(), (Names{"Menu", "Game"}));
+  EXPECT_EQ(engine.scenes().activeSceneName(), "Menu");
+  auto made = engine::GameObject::Create("MadeLater");  // goes into the active scene
+  EXPECT_EQ(made->scene(), engine.scenes().loadedScenes().front().id);
+
+  ASSERT_TRUE(manager->GetScene("Game", false));
+  EXPECT_EQ(Roots("MenuRoot"), 0);
+  EXPECT_EQ(Roots("MadeLater"), 0);
+  EXPECT_EQ(Roots("GameRoot"), 1);
+  EXPECT_EQ(ScenesManager::LoadedScenes(), (Names{"Game"}));
+  EXPECT_EQ(engine.scenes().activeSceneName(), "Game");
+  EXPECT_TRUE(manager);
 }
 
 TEST_F(ScenesManagerTest, UnloadingByNameDestroysTheSceneAtTheEndOfTheFrame) {
@@ -134,7 +168,7 @@ TEST_F(ScenesManagerTest, UnloadingByNameDestroysTheSceneAtTheEndOfTheFrame) {
   int actions = 0;
   auto count = [&] { ++actions; };
   EXPECT_EQ(manager->UnLoadScene("Game", count), nullptr);
-  EXPECT_EQ(manager->UnLoadDuplicateScene("Menu", count), nullptr);
+  EXPECT_EQ(manager->UnLoadDuplicateScene("Menu", count), nullptr);  // only one Menu
   EXPECT_EQ(actions, 0);
 
   auto op = manager->UnLoadScene("Menu", count);
@@ -144,24 +178,47 @@ TEST_F(ScenesManagerTest, UnloadingByNameDestroysTheSceneAtTheEndOfTheFrame) {
   EXPECT_FALSE(op->isDone());
   engine.Frame();
   EXPECT_TRUE(op->isDone());
-  EXPECT_FALSE(engine::GameObject::Find("MenuRoot"));
+  EXPECT_EQ(Roots("MenuRoot"), 0);
   EXPECT_TRUE(manager);
   EXPECT_TRUE(ScenesManager::LoadedScenes().empty());
 }
 
-TEST_F(ScenesManagerTest, UnloadAllOtherKeepsTheNamedScenesAndCallsBackAtOnce) {
+TEST_F(ScenesManagerTest, ASecondSceneOfTheSameNameIsTheDuplicate) {
   auto manager = ScenesManager::Instance();
+  ASSERT_TRUE(manager->GetScene("Game", true));
+  ASSERT_TRUE(manager->GetScene("Menu", true));
+  EXPECT_EQ(Roots("MenuRoot"), 2);
+  const int second = engine.scenes().loadedScenes().back().id;
+  int actions = 0;
+  auto op = manager->UnLoadDuplicateScene("Menu", [&] { ++actions; });
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ(actions, 1);
+  ASSERT_EQ(op->objects.size(), 1u);
+  EXPECT_EQ(op->objects[0]->scene(), second);
+  engine.Frame();
+  EXPECT_EQ(Roots("MenuRoot"), 1);
+  EXPECT_EQ(ScenesManager::LoadedScenes(), (Names{"Menu", "Game"}));
+  EXPECT_EQ(manager->UnLoadDuplicateScene("Menu", {}), nullptr);
+}
+
+TEST_F(ScenesManagerTest, UnloadAllOtherMakesTheNamedSceneActiveKeepsTheTwoNamedAndCallsBackAtOnce) {
+  auto manager = ScenesManager::Instance();
+  engine.scenes().Register("Shop", [] { engine::GameObject::Create("ShopRoot"); });
+  ASSERT_TRUE(manager->GetScene("Game", true));
+  ASSERT_TRUE(manager->GetScene("Shop", true));
   int calls = 0;
-  manager->UnLoadAllOtherScene("Menu", "Game", [&] { ++calls; });
-  EXPECT_EQ(calls, 1);
-  engine.Frame();
-  EXPECT_TRUE(engine::GameObject::Find("MenuRoot"));
-
   manager->UnLoadAllOtherScene("Game", "Shop", [&] { ++calls; });
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "Game");
+  EXPECT_EQ(Roots("MenuRoot"), 1);  // destroyed at the end of the frame
   engine.Frame();
-  EXPECT_FALSE(engine::GameObject::Find("MenuRoot"));
+  EXPECT_EQ(Roots("MenuRoot"), 0);
+  EXPECT_EQ(ScenesManager::LoadedScenes(), (Names{"Game", "Shop"}));
 
+  manager->UnLoadAllScene();
+  engine.Frame();
+  EXPECT_TRUE(ScenesManager::LoadedScenes().empty());
+  EXPECT_EQ(Roots("GameRoot") + Roots("ShopRoot"), 0);
   manager->UnLoadAllScene();  // nothing left: no effect
   engine.Frame();
   EXPECT_TRUE(manager);

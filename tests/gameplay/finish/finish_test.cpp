@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "foundation/prefs/prefs.h"
 #include "gameplay/finish/end_bridge.h"
 #include "gameplay/finish/finish_bridge_trigger.h"
+#include "platform/engine/content/content_path.h"
 #include "tests/gameplay/lanes/stand_in_racers.h"
 
 using namespace engine;
@@ -35,6 +43,43 @@ TEST(KickTables, MultiplierBySizeWithTenPlatforms) {
   const float flights[] = {0.8f, 1.55f, 2.25f, 2.9f, 3.5f, 4.05f, 4.55f, 5.f, 5.4f, 5.75f};
   for (int n = 1; n <= 10; ++n) EXPECT_NEAR(EndBridge::FlightDuration(n), flights[n - 1], 1e-5f) << n;
   EXPECT_EQ(EndBridge::DownScaleTime(NAN, 0.2f, 0.27f), 0);
+}
+
+// "label_x3" reads x3, "label_x1_x2" x1 or x2; no label reads nothing.
+std::set<int> LabelReads(const nlohmann::json& platform) {
+  std::set<int> reads;
+  if (!platform.contains("children")) return reads;
+  for (const auto& child : platform["children"]) {
+    if (child.value("name", "") != "Label") continue;
+    const std::string mesh = child.value("mesh", "");
+    for (size_t at = mesh.find("_x"); at != std::string::npos; at = mesh.find("_x", at + 2))
+      reads.insert(std::atoi(mesh.c_str() + at + 2));
+  }
+  return reads;
+}
+
+TEST(KickTables, TheShippedPlatformLabelsReadWhatABallLandingThereIsPaid) {
+  auto block = engine::LoadContentJson("blocks/block_100_end_bridge.json");
+  ASSERT_TRUE(block);
+  const nlohmann::json* platforms = nullptr;
+  std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& part) {
+    if (part.value("name", "") == "Platforms") platforms = &part;
+    if (part.contains("children"))
+      for (const auto& c : part["children"]) find(c);
+  };
+  find((*block)["root"]);
+  ASSERT_TRUE(platforms);
+  const auto& list = (*platforms)["children"];
+  const int count = static_cast<int>(list.size());
+  ASSERT_GT(count, 2);
+  // What each platform pays: every size that lands on it, and its multiplier.
+  std::vector<std::set<int>> pays(static_cast<size_t>(count));
+  for (int d = 0; d < count; ++d)
+    pays[static_cast<size_t>(EndBridge::CurvePlatforms(d, count) - 1)].insert(EndBridge::Multiplier(d, count));
+  for (int i = 0; i < count; ++i)
+    EXPECT_EQ(LabelReads(list[static_cast<size_t>(i)]), pays[static_cast<size_t>(i)]) << "platform " << i;
+  EXPECT_EQ(pays[0], (std::set<int>{1, 2}));
+  EXPECT_TRUE(pays.back().empty());  // the last platform is never a landing
 }
 
 TEST(KickTables, CurveKnotsForALandingAndForTheBoss) {
@@ -139,8 +184,8 @@ TEST_F(Finish, TheHumanWinnerWalksToTheKickPointRollingHisBall) {
   EXPECT_NEAR(human->transform().position().z, 110.f, 1e-3f);
   EXPECT_FALSE(human->forceRun);
   EXPECT_FALSE(human->ball->rolling);
-  // Ten metres rolled: the squared size grew by 0.05 per metre.
-  EXPECT_NEAR(human->ball->size * human->ball->size, 1.f + 0.5f, 1e-3f);
+  // Ten metres rolled: the size grew by 0.05 per metre, as the real ball grows.
+  EXPECT_NEAR(human->ball->size, 1.f + 0.5f, 1e-3f);
 }
 
 class Kick : public LaneFixture {

@@ -108,6 +108,22 @@ TEST_F(AdBreak, WithAReadyInterstitialTheGamePausesOneRealSecondThenShowsItAndCo
   ASSERT_TRUE(engine().RunUntil([this] { return Interstitials() == 2; }, 2.0));
 }
 
+TEST_F(AdBreak, ABreakThatFindsTheInterstitialOnItsCooldownShowsNothingAndCountsAgain) {
+  OpenRace(30);
+  script().Loaded(AdFormat::Interstitial);
+  ads_->canShowInter = false;  // the last interstitial was shown moments ago
+  gm()->SetIsPlaying(true);
+  EXPECT_NEAR(UntilPause(31), 30.0, 0.02);
+  ASSERT_TRUE(engine().RunUntil([this] { return !Shown(UIType::ADS); }, 2.0));
+  EXPECT_EQ(Interstitials(), 0);  // nothing was shown
+  EXPECT_TRUE(engine().log().Contains(engine::LogLevel::Info, "no interstitial shown; counting again"));
+  // The next break comes a full count later, and this time the interstitial is shown.
+  ads_->canShowInter = true;
+  EXPECT_NEAR(UntilPause(31), 30.0, 0.05);
+  ASSERT_TRUE(engine().RunUntil([this] { return Interstitials() == 1; }, 2.0));
+  EXPECT_EQ(Opened(UIType::ADS), 2);
+}
+
 TEST_F(AdBreak, AClosedInterstitialStartsACountAlsoAfterTheRaceStopped) {
   OpenRace(3);
   gm()->SetIsPlaying(true);

@@ -28,21 +28,39 @@ class LoadingScreen : public ::testing::Test {
   glm::vec2 bar() { return loading().processBar->sizeDelta; }
 };
 
-TEST_F(LoadingScreen, FirstLoadFillsTheBarThenReleasesTheRaceSceneThroughTheAdSlot) {
+TEST_F(LoadingScreen, FirstLoadFillsTheBarOverFourSecondsThenReleasesTheRaceSceneThroughTheAdSlot) {
   engine_.Frame();  // Loading starts and asks for "Game"
+  const double began = engine_.unscaledTime();
   EXPECT_TRUE(loading().loadingObject->activeSelf());
   EXPECT_EQ(bar().x, 0.f);
-  // The bar takes 200 waits of one fixed step each; at 60 frames a second each wait
-  // spans two frames, so the release comes after about 6.7 s of real time.
-  engine_.RunFor(3.9);
+  engine_.RunFor(2.0);
+  // Half the time, half the bar (the last step's tween may still be on its way).
+  EXPECT_NEAR(bar().x, Loading::kBarWidth / 2, Loading::kBarWidth * 0.02f);
+  engine_.RunFor(1.9);
   EXPECT_EQ(scene(), "Startup");
-  EXPECT_GT(bar().x, 0.f);
   EXPECT_LT(bar().x, Loading::kBarWidth);
-  ASSERT_TRUE(engine_.RunUntil([&] { return scene() == "Game"; }, 4.0));
+  EXPECT_FALSE(engine_.log().Contains(LogLevel::Info, "Start-up ad slot"));
+  ASSERT_TRUE(engine_.RunUntil([&] { return scene() == "Game"; }, 0.3));
+  double full = -1;
+  for (const auto& e : engine_.log().entries())
+    if (e.message == "Loading: bar full") full = e.time;
+  EXPECT_NEAR(full - began, 4.0, 0.05);
+  // The release went through the start-up slot, which had nothing to show and ran it.
+  EXPECT_TRUE(engine_.log().Contains(LogLevel::Info, "Start-up ad slot: nothing to show"));
+  EXPECT_FALSE(ManagerAds::ins->onShowOpenAds);
   EXPECT_FALSE(loading().loadingObject->activeSelf());  // hidden with the new scene in place
   EXPECT_EQ(bar(), glm::vec2(Loading::kBarWidth, Loading::kBarHeight));
-  EXPECT_FALSE(ManagerAds::ins->onShowOpenAds);  // the slot ran and cleared its callback
   EXPECT_TRUE(Loading::Instance()->gameObject().scene() == Engine::kDontDestroyScene);
+}
+
+TEST_F(LoadingScreen, AReloadTakesOneSecond) {
+  engine_.Frame();
+  ASSERT_TRUE(engine_.RunUntil([&] { return scene() == "Game"; }, 10.0));
+  const int loads = engine_.scenes().loadCount();
+  const double began = engine_.unscaledTime();
+  loading().LoadScene("Game", false, 1);
+  ASSERT_TRUE(engine_.RunUntil([&] { return engine_.scenes().loadCount() == loads + 1; }, 2.0));
+  EXPECT_NEAR(engine_.unscaledTime() - began, 1.0, 0.05);
 }
 
 TEST_F(LoadingScreen, ZeroTimeReleasesInTheCallItself) {

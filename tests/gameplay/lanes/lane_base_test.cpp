@@ -244,14 +244,50 @@ TEST_F(LaneBase, FloorSetsThePostureWhileTheRacerWalksIt) {
   EXPECT_EQ(racer->updateMoveTypeCalls, 2);
   floor->OnTriggerExit(*racer->ball->collider);
   EXPECT_EQ(racer->moveType, MoveType::Normal);
-  EXPECT_FALSE(floor->changeMoveType);
+  ASSERT_TRUE(floor->VisitorOf(*racer));
+  EXPECT_FALSE(floor->VisitorOf(*racer)->changeMoveType);
   floor->OnTriggerExit(*racer->body);
   EXPECT_FALSE(racer->moveOnBridge);
+  EXPECT_FALSE(floor->VisitorOf(*racer));  // all of him has left
   // Entering in another posture shows the slide emoji.
   racer->moveType = MoveType::Slide;
   floor->OnTriggerEnter(*racer->body);
   ASSERT_FALSE(racer->emojis.empty());
   EXPECT_EQ(racer->emojis.back(), Emoji::SlideOrFreeFall);
+}
+
+TEST_F(LaneBase, AFloorSharedByTwoRacersFollowsEachOnHisOwn) {
+  // The ladder's floor takes any racer; the one who leaves first must not stay on it.
+  auto first = MakeRacer(0, false, {1.f, 0.f, 0.f});
+  auto second = MakeRacer(2, true, {2.f, 0.f, 0.f});
+  auto floor = MakeTrigger<MoveBridgeTrigger>(0, {1.5f, 0.f, 0.f});
+  floor->CareID = false;
+  floor->moveType = MoveType::RollTop;
+  for (auto* r : {&first, &second}) {
+    floor->OnTriggerEnter(*(*r)->body);
+    floor->OnTriggerEnter(*(*r)->ball->collider);
+  }
+  EXPECT_TRUE(first->moveOnBridge);
+  EXPECT_TRUE(second->moveOnBridge);
+  floor->OnTriggerStay(*first->ball->collider);  // the first one's ball takes his posture
+  EXPECT_EQ(first->moveType, MoveType::RollTop);
+  EXPECT_EQ(second->moveType, MoveType::Normal);
+
+  floor->OnTriggerExit(*first->ball->collider);
+  floor->OnTriggerExit(*first->body);
+  EXPECT_FALSE(first->moveOnBridge);  // his sideways steering is his again
+  EXPECT_EQ(first->moveType, MoveType::Normal);
+  EXPECT_FALSE(floor->VisitorOf(*first));
+  EXPECT_TRUE(second->moveOnBridge);  // the other one is still on the floor
+  floor->OnTriggerStay(*second->ball->collider);
+  EXPECT_EQ(second->moveType, MoveType::RollTop);
+  EXPECT_EQ(second->updateMoveTypeCalls, 1);
+  EXPECT_EQ(first->updateMoveTypeCalls, 1);
+  // Contacts of the one who left are no longer followed.
+  floor->OnTriggerStay(*first->ball->collider);
+  EXPECT_EQ(first->updateMoveTypeCalls, 1);
+  floor->OnTriggerExit(*second->body);
+  EXPECT_FALSE(second->moveOnBridge);
 }
 
 // ---- spline mover ----

@@ -8,6 +8,7 @@
 #include "foundation/sound/zorv_sound_manager.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/lanes/racer_link.h"
+#include "gameplay/snowball/snowball.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/layers.h"
 #include "platform/engine/physics/physics.h"
@@ -73,10 +74,9 @@ inline RacerLink StandInLink() {
   l.ScaleToApear = [](Entity& e) { return B(e)->scaleToApear; };
   l.SetEnableCollider = [](Entity& e, bool v) { B(e)->colliderOn = v; };
   l.InscreaseScaleByDistance = [](Entity& e, float d) {
-    // The squared size loses (or gains) 0.05 per unit, as the real ball does.
+    // The real ball's law: the size gains 0.05 a unit rolled, its square loses 0.05 a unit melted.
     auto* b = B(e);
-    const float sq = std::max(0.f, b->size * b->size + 0.05f * d);
-    b->size = std::sqrt(sq);
+    b->size = Snowball::ScaleAfter(b->size, d, 0.05f, 3.5f);
   };
   l.ForceScaleTo = [](Entity& e, float s) { B(e)->size = s; };
   l.Roll = [](Entity& e, bool v) { B(e)->rolling = v; };

@@ -86,17 +86,87 @@ TEST_F(BotSteering, RunsStraightFromTheEntryAndWalksBackWhenTheBallIsUsedUp) {
 }
 
 TEST_F(BotSteering, FallOrFreezeCancelsAPendingDeparture) {
+  for (const bool freeze : {false, true}) {
+    SCOPED_TRACE(freeze ? "freeze" : "fall");
+    Open(1);
+    Play();
+    Frames(2);
+    Bot(1).snowball->ForceScaleTo(1.5f, 0.f);
+    Frames(1);
+    ASSERT_TRUE(Bot(1).planToMoveToTarget);
+    if (freeze)
+      Bot(1).Freeze(true);
+    else
+      Bot(1).Fall();
+    EXPECT_FALSE(Bot(1).planToMoveToTarget);
+    EXPECT_FALSE(M().CanMove);
+    EXPECT_TRUE(M().agent()->isStopped);
+    // While it cannot move it neither plans nor sets out.
+    Seconds(0.9);  // shorter than the fall, shorter than any freeze
+    EXPECT_FALSE(Bot(1).planToMoveToTarget);
+    EXPECT_FALSE(M().IsMovingToBridge);
+  }
+}
+
+TEST_F(BotSteering, AfterABlizzardABigEnoughBotDepartsAfterItsDrawnWait) {
+  for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+    Open(1, 1, 0, seed);
+    Play();
+    Frames(2);
+    Bot(1).snowball->ForceScaleTo(1.5f, 0.f);
+    Frames(1);
+    gm->UseBooster(BoosterType::ICE);
+    ASSERT_FALSE(M().CanMove) << seed;
+    Seconds(4.9);
+    EXPECT_FALSE(M().IsMovingToBridge) << seed;  // frozen all along
+    ASSERT_TRUE(RunUntil([&] { return M().CanMove; }, 0.3)) << seed;
+    const double thawed = engine->time();
+    ASSERT_TRUE(RunUntil([&] { return M().IsMovingToBridge; }, 3.0)) << seed << ": it never sets out";
+    EXPECT_LE(engine->time() - thawed, 2.1) << seed;
+    EXPECT_EQ(M().targetPos, M().targetPos1) << seed;
+  }
+}
+
+TEST_F(BotSteering, ABotFrozenOnItsLaneFloorRunsOnAndWalksBackWhenItsBallIsUsedUp) {
   Play();
   Frames(2);
   Bot(1).snowball->ForceScaleTo(1.5f, 0.f);
+  ASSERT_TRUE(RunUntil([&] { return !M().MoveByNavMesh; }, 12.0));
+  Seconds(0.3);
+  M().SetMoveOnBridge(true);  // on the floor of its lane
+  gm->UseBooster(BoosterType::ICE);
+  const float frozenAt = Bot(1).transform().position().z;
+  Seconds(4.9);
+  EXPECT_FLOAT_EQ(Bot(1).transform().position().z, frozenAt);
+  Seconds(0.5);
+  ASSERT_TRUE(M().CanMove);
+  EXPECT_GT(Bot(1).transform().position().z, frozenAt);  // on along the lane
+  Bot(1).snowball->ForceScaleTo(0.f, 0.f);  // used up at the deck's growing end
   Frames(1);
-  ASSERT_TRUE(Bot(1).planToMoveToTarget);
+  EXPECT_TRUE(M().IsBackToMap);
+  EXPECT_EQ(M().targetPos, M().targetPos1);
+  M().SetMoveOnBridge(false);
+  ASSERT_TRUE(RunUntil([&] { return M().MoveByNavMesh; }, 5.0));  // wandering for snow again
+}
+
+TEST_F(BotSteering, ABotKnockedDownOnItsWayAlongTheLaneGoesBackToWandering) {
+  Play();
+  Frames(2);
+  Bot(1).snowball->ForceScaleTo(1.5f, 0.f);
+  ASSERT_TRUE(RunUntil([&] { return !M().MoveByNavMesh; }, 12.0));
+  Bot(1).snowball->Hit(true);  // smashed in a duel
   Bot(1).Fall();
-  EXPECT_FALSE(Bot(1).planToMoveToTarget);
-  EXPECT_FALSE(M().CanMove);
-  EXPECT_TRUE(M().agent()->isStopped);
-  Seconds(2.5);
   EXPECT_FALSE(M().IsMovingToBridge);
+  // The fall clip ends by giving control back; the bot heads back to its lane's entry.
+  ASSERT_TRUE(RunUntil([&] { return M().CanMove; }, 1.5));
+  EXPECT_TRUE(M().IsBackToMap);
+  EXPECT_EQ(M().targetPos, M().targetPos1);
+  ASSERT_TRUE(RunUntil([&] { return M().MoveByNavMesh; }, 5.0));
+  EXPECT_FALSE(M().IsBackToMap);
+  EXPECT_TRUE(M().agent()->enabled());
+  const glm::vec3 at = Bot(1).transform().position();
+  Seconds(1.0);
+  EXPECT_GT(glm::length(Bot(1).transform().position() - at), 1.f);  // it wanders
 }
 
 TEST_F(BotSteering, NoFallWhileWalkingBackOrOnALaneFloor) {

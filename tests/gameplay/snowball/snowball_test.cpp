@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/sound/zorv_sound_manager.h"
+#include "gameplay/lanes/racer_link.h"
 #include "gameplay/snowball/decor_object.h"
 #include "platform/engine/haptics/haptics.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
@@ -155,6 +156,28 @@ TEST_F(SnowballTest, SmashedBallPlaysItsSoundAndBurstAndGoesToZero) {
   EXPECT_TRUE(ball.snowHitAudioSource->isPlaying());
   EXPECT_EQ(ball.snowHitAudioSource->spatialBlend, 0.f);
   EXPECT_TRUE(ball.hitEffect->isPlaying());
+}
+
+TEST_F(SnowballTest, TheKickedCopyIsAWholeBallWhoseLandingIsHeardAndSeen) {
+  Snowball& ball = Ball(0);
+  ball.ForceScaleTo(1.3f, 0.f);
+  auto end = GameObject::Create("EndBridge");
+  auto copied = RacerLink::Get().CopyBall(ball, end->transform());
+  ASSERT_TRUE(copied);
+  auto copy = copied.As<Snowball>();
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->transform().parent() == &end->transform());
+  EXPECT_EQ(copy->transform().localPosition(), ball.transform().localPosition());
+  EXPECT_FLOAT_EQ(copy->CurrentScale(), 1.3f);
+  EXPECT_EQ(copy->ID, ball.ID);
+  // The end of its flight, Hit(false): the flat smash sound, the burst, nothing left.
+  RacerLink::Get().HitFlat(*copy);
+  EXPECT_EQ(copy->CurrentScale(), 0.f);
+  ASSERT_TRUE(copy->snowHitAudioSource);
+  EXPECT_TRUE(copy->snowHitAudioSource->isPlaying());
+  EXPECT_EQ(copy->snowHitAudioSource->spatialBlend, 0.f);
+  ASSERT_TRUE(copy->hitEffect);
+  EXPECT_TRUE(copy->hitEffect->isPlaying());
 }
 
 TEST_F(SnowballTest, RollingSpinsTheSphereHalfATurnASecond) {

@@ -121,11 +121,7 @@ TEST_F(Drawn, ARaceFrameShowsTheHumansBallWhereTheCameraSeesItAndTheSkyAboveTheT
     const glm::vec3 s = camera->WorldToScreenPoint(p);
     return s.z > 0.f && s.x > 20.f && s.y > 20.f && s.x < kWidth - 20.f && s.y < kHeight - 20.f;
   };
-  if (!onScreen(centre) || !onScreen(high)) {
-    // Today's camera does not follow the human: put it behind him, as the race camera is.
-    camera->transform().SetPosition(human.transform().position() + glm::vec3(0.f, 6.f, -9.f));
-    camera->transform().LookAt(human.transform().position() + glm::vec3(0.f, 1.f, 6.f));
-  }
+  // The race camera follows him: his ball and the sky ahead are in view.
   ASSERT_TRUE(onScreen(centre));
   ASSERT_TRUE(onScreen(high));
   const glm::vec3 seen = camera->WorldToScreenPoint(centre);
