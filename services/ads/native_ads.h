@@ -6,7 +6,8 @@
 //
 // Until the plug-in is reached, every readiness test answers false and every call does
 // nothing, so the banner choice and the start-up slot fall through to their other kinds.
-// The plug-in's revenue messages ("micros|currency") go to OnAdPaidEvent.
+// The plug-in's revenue messages ("micros|currency") go to OnAdPaidEvent. The tests and
+// readiness calls are virtual so a test can stand a loaded bridge in.
 #include <functional>
 #include <string>
 
@@ -14,26 +15,26 @@
 
 class NativeBanner : public engine::Component {
  public:
-  bool IsNativeBannerLoaded() const;
-  void Show();
-  void Hide();
+  virtual bool IsNativeBannerLoaded() const;
+  virtual void Show();
+  virtual void Hide();
   void OnAdPaidEvent(const std::string& message);
 };
 
 class NativeCollap : public engine::Component {
  public:
-  bool IsNativeCollapLoaded() const;
-  void ShowNativeCollap();
+  virtual bool IsNativeCollapLoaded() const;
+  virtual void ShowNativeCollap();
   // Hides the ad and starts the next load.
-  void HideNativeCollap();
+  virtual void HideNativeCollap();
   void OnAdPaidEvent(const std::string& message);
 };
 
 class NativeInterstitial : public engine::Component {
  public:
-  bool IsNativeFullLoaded() const;
+  virtual bool IsNativeFullLoaded() const;
   // Shows the ad and pauses the game until it closes.
-  void ShowNativeFull();
+  virtual void ShowNativeFull();
   void OnAdPaidEvent(const std::string& message);
 
   // Set by the ads manager. Close and loaded run once and are cleared; load-failed stays

@@ -38,6 +38,10 @@ TEST(PlayArguments, GoodAndBadArguments) {
       {{"--ads", "none", "--watch-ads"}, true, ""},
       {{"--ads", "always"}, false, "--ads"},
       {{"--ads"}, false, "needs a value"},
+      {{"--consent", "refused"}, true, ""},
+      {{"--consent", "form-error"}, true, ""},
+      {{"--consent", "maybe"}, false, "--consent"},
+      {{"--consent"}, false, "needs a value"},
       // Numbers are digits only: no space, sign, base prefix or exponent.
       {{"--seed", " -1"}, false, "--seed"},
       {{"--seed", " 1"}, false, "--seed"},
@@ -183,6 +187,40 @@ TEST(PlayRun, WithNoAdNetworkNothingIsShownAndEveryScreenStillLeadsOn) {
   EXPECT_EQ(run.Count("SHOW_REWARDED"), 0u);
   EXPECT_NE(account.find("Summary: levels played 1"), std::string::npos);
   EXPECT_NE(account.find("Player: taps continue on the"), std::string::npos);  // the ad button brought nothing
+}
+
+TEST(PlayRun, ARefusedConsentAsksForNoPersonalisedAdAndEveryPaidImpressionIsAnEvent) {
+  LevelRun run("consent", 1);
+  run.o.levels = 1;
+  run.o.seed = 4;
+  run.o.ads = "fill";
+  run.o.consent = "refused";
+  run.o.maxSeconds = 30;
+  const std::string account = run.Play();
+  for (const char* line : {"Consent: not given; ads are requested without personalisation", "Start-up ad slot: ",
+                           "Banner: the ", "App State changed to : Background",
+                           "Ads: consent not given; "})
+    EXPECT_NE(account.find(line), std::string::npos) << line;
+  EXPECT_NE(account.find(" ad requests, none personalised"), std::string::npos);
+
+  // Each "ad_impression" carries the parameters of its source, in their order.
+  const std::vector<std::vector<std::string>> families = {
+      {"ad_platform", "ad_source", "ad_unit_name", "ad_format", "currency", "value"},
+      {"ad_source", "ad_format", "currency", "value"},
+      {"ad_platform", "currency", "value"}};
+  std::ifstream in(run.o.eventsPath);
+  std::string line;
+  int impressions = 0;
+  while (std::getline(in, line)) {
+    const auto e = nlohmann::ordered_json::parse(line);
+    if (e["name"] != "ad_impression") continue;
+    ++impressions;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : e["params"].items()) keys.push_back(key);
+    EXPECT_NE(std::find(families.begin(), families.end(), keys), families.end()) << line;
+    EXPECT_TRUE(e["params"]["value"].is_number()) << line;
+  }
+  EXPECT_GE(impressions, 1);
 }
 
 // Hand-made preferences files and unusual paths: each case writes the file, plays a short
