@@ -88,13 +88,16 @@ TEST(PlayArguments, GoodAndBadArguments) {
   EXPECT_EQ(*game::ParsePlayArguments({"--max-seconds", "2.25"}).options->maxSeconds, 2.25);
 }
 
+// The events' names in order, ad impressions left out (they come whenever an ad pays).
 std::vector<std::string> EventNames(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> names;
   std::string line;
   while (std::getline(in, line)) {
     const auto at = line.find("\"name\":\"");
-    if (at != std::string::npos) names.push_back(line.substr(at + 8, line.find('"', at + 8) - at - 8));
+    if (at == std::string::npos) continue;
+    std::string name = line.substr(at + 8, line.find('"', at + 8) - at - 8);
+    if (name != "ad_impression") names.push_back(std::move(name));
   }
   return names;
 }
@@ -107,7 +110,7 @@ TEST(PlayRun, LevelStartIsReportedOnlyOnTheFirstRunOverTheSamePreferences) {
   o.seed = 1;
   o.prefsPath = (dir / "prefs.json").string();
   o.eventsPath = (dir / "events.jsonl").string();
-  o.maxSeconds = 12;
+  o.maxSeconds = 28;  // the start-up app-open ad comes first
   o.startTime = 1798761600;
   std::ostringstream out;
   EXPECT_EQ(game::RunPlay(o, out), 0);
