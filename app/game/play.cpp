@@ -27,7 +27,10 @@
 #include "platform/engine/scene/scene_manager.h"
 #include "platform/sdk/ads/ads_sdk.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
+#include "platform/sdk/consent/consent_sdk.h"
+#include "platform/sdk/mobile_ads/mobile_ads_sdk.h"
 #include "screens/ui_manager.h"
+#include "services/ads/manager_ads.h"
 
 namespace game {
 
@@ -77,6 +80,25 @@ void FollowAds(sdk::AdsSdk& ads, std::ostream& out, engine::Engine& engine) {
       say("reward earned");
     }, owner);
   }
+}
+
+// One line on the user's consent and how many ad requests of both SDKs were personalised.
+std::string AdsRequestLine() {
+  int requests = 0, personalised = 0;
+  for (const auto& r : sdk::AdsSdk::Get().loadRequests()) {
+    ++requests;
+    personalised += r.personalised ? 1 : 0;
+  }
+  for (const auto& r : sdk::MobileAdsSdk::Get().loadRequests()) {
+    ++requests;
+    personalised += r.personalised ? 1 : 0;
+  }
+  const auto consent = ManagerAds::ins ? ManagerAds::ins->consentGiven() : std::nullopt;
+  std::string line = std::string("Ads: consent ") + (!consent ? "not settled" : *consent ? "given" : "not given") +
+                     "; " + std::to_string(requests) + " ad requests, ";
+  if (personalised == 0) return line + "none personalised";
+  if (personalised == requests) return line + "all personalised";
+  return line + std::to_string(personalised) + " personalised";
 }
 
 }  // namespace
@@ -158,6 +180,13 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err, Fr
 
   auto& ads = sdk::AdsSdk::Get();
   if (!options.ads.empty() && !ads.SetProfile(options.ads)) return 1;
+  if (!options.ads.empty() && !sdk::MobileAdsSdk::Get().SetProfile(options.ads)) return 1;
+  const auto consent = sdk::ConsentOutcomeNamed(options.consent);
+  if (!consent) {
+    err << "frostroll: no consent answer named '" << options.consent << "'\n";
+    return 2;
+  }
+  sdk::ConsentSdk::Get().SetOutcome(*consent);
   if (!options.quiet) FollowAds(ads, out, engine);
 
   RegisterScenes();
@@ -186,6 +215,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err, Fr
       loadsAtFinish = bonusCountedAt;
     }
   }
+  // The phone leaves the game: it goes to the background, then quits.
+  engine.SetFocus(false);
+  engine.Frame();
+  if (!options.quiet) out << AdsRequestLine() << "\n";
   engine.Quit();
   if (events && !eventsFailed) {
     events->flush();

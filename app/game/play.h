@@ -25,6 +25,7 @@ struct PlayOptions {
   std::optional<int64_t> startTime;  // wall clock at start, unix seconds
   std::string ads;         // network profile of the ads stand-in; empty: the settings' own
   bool watchAds = false;   // take the rewarded offers
+  std::string consent = "granted";  // what the simulated user answers the consent form
   std::string screenshotsDir;     // empty: none
   double screenshotEvery = 2.0;   // game seconds between screenshots
 };

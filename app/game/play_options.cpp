@@ -72,6 +72,10 @@ Options:
                       and is watched to the end), none (no ad ever loads) or flaky
                       (some loads and shows fail, some viewers close early);
                       default: the profile named in content/settings/ads.json
+  --consent ANSWER    what the player answers the consent form: granted, refused
+                      (ads are not personalised), form-error (the form fails; no
+                      consent) or none (no form is needed; no consent is stored)
+                      (default granted)
   --watch-ads         take the rewarded offers: the end screens' ad buttons and the
                       boosters with no stock left (default: never)
   --screenshots DIR   draw the game offscreen and write PNG files to DIR: every
@@ -111,6 +115,13 @@ ParseResult ParsePlayArguments(const std::vector<std::string>& args) {
         return result;
       }
       o.ads = v;
+    } else if (a == "--consent") {
+      if (!value(v)) return result;
+      if (v != "granted" && v != "refused" && v != "form-error" && v != "none") {
+        result.error = "--consent is granted, refused, form-error or none, got '" + v + "'";
+        return result;
+      }
+      o.consent = v;
     } else if (a == "--levels") {
       long long n = 0;
       if (!value(v)) return result;

@@ -12,6 +12,7 @@
 #include "platform/engine/tween/tween.h"
 #include "platform/sdk/ads/ads_sdk.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
+#include "platform/sdk/mobile_ads/mobile_ads_sdk.h"
 
 namespace {
 
@@ -33,12 +34,26 @@ bool WellFormedUnitId(const std::string& id) {
          std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-void ReadUnitId(const foundation::Settings& settings, const char* path, std::string& field) {
+// "ca-app-pub-" 16 digits "/" 10 digits.
+bool WellFormedMobileAdsUnitId(const std::string& id) {
+  const std::string prefix = "ca-app-pub-";
+  auto digits = [&id](size_t from, size_t count) {
+    return std::all_of(id.begin() + static_cast<long>(from), id.begin() + static_cast<long>(from + count),
+                       [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return id.size() == prefix.size() + 27 && id.compare(0, prefix.size(), prefix) == 0 &&
+         digits(prefix.size(), 16) && id[prefix.size() + 16] == '/' && digits(prefix.size() + 17, 10);
+}
+
+// A unit id of the scene, or else of the settings; one not in the SDK's form is kept,
+// with a warning naming the setting (never the value).
+void ReadUnitId(const foundation::Settings& settings, const char* path, std::string& field,
+                bool (*wellFormed)(const std::string&) = WellFormedUnitId,
+                const char* form = "16 lowercase hexadecimal digits") {
   if (!field.empty()) return;  // set by the scene
   field = settings.GetString(path, "");
-  if (!field.empty() && !WellFormedUnitId(field))
-    Debug::LogWarning(std::string("Setting ") + path + " in " + ManagerAds::kSettingsFile +
-                      " should be 16 lowercase hexadecimal digits");
+  if (!field.empty() && !wellFormed(field))
+    Debug::LogWarning(std::string("Setting ") + path + " in " + ManagerAds::kSettingsFile + " should be " + form);
 }
 
 }  // namespace
@@ -57,11 +72,12 @@ void ManagerAds::Awake() {
 
 void ManagerAds::Start() {
   if (!ins.SameAs(this)) return;
-  InitLoadAds();
+  ConsentStartStep();
 }
 
 void ManagerAds::OnDestroy() {
   if (auto* ads = sdk::AdsSdk::Find()) ads->RemoveHandlers(this);
+  if (auto* mobile = sdk::MobileAdsSdk::Find()) mobile->appStateChanged.RemoveOwner(this);
   if (ins.SameAs(this)) ins.Reset();
 }
 
@@ -71,21 +87,29 @@ void ManagerAds::LoadSettings() {
   ReadUnitId(settings, "mediation.interstitialAdUnitId", interstitialAdUnitId);
   ReadUnitId(settings, "mediation.rewardedAdUnitId", rewardedAdsAdUnitId);
   ReadUnitId(settings, "mediation.bannerAdUnitId", bannerAdUnitId);
+  constexpr const char* kMobileAdsForm = "ca-app-pub-, 16 digits, a slash and 10 digits";
+  ReadUnitId(settings, "mobileAds.bannerAdUnitId", _bannerAdUnitId, WellFormedMobileAdsUnitId, kMobileAdsForm);
+  ReadUnitId(settings, "mobileAds.appOpenAdUnitId", _adUnitId, WellFormedMobileAdsUnitId, kMobileAdsForm);
 }
 
 // ---- start-up ----
 
 void ManagerAds::InitLoadAds() {
+  StartMobileAds();
   Debug::Log("Mediation SDK: start");
   auto& ads = Ads();
   ads.SetSdkKey(SDK_KEY);
+  // Subscribed once, before the start is asked for, so no start report is missed.
+  if (!initSubscribed_) {
+    initSubscribed_ = true;
+    const engine::Ref<ManagerAds> self = Self<ManagerAds>();
+    ads.initialized.Add(
+        [self] {
+          if (self) self->InitEvents();
+        },
+        this);
+  }
   ads.InitializeSdk();
-  const engine::Ref<ManagerAds> self = Self<ManagerAds>();
-  ads.initialized.Add(
-      [self] {
-        if (self) self->InitEvents();
-      },
-      this);
 }
 
 void ManagerAds::InitEvents() {
@@ -100,7 +124,6 @@ void ManagerAds::InitEvents() {
     };
   };
 
-  LoadRewardedAd();
   auto& rewarded = ads.events(AdFormat::Rewarded);
   rewarded.loaded.Add(handler(&ManagerAds::OnRewardedAdLoadedEvent), this);
   rewarded.loadFailed.Add(handler(&ManagerAds::OnRewardedAdLoadFailedEvent), this);
@@ -108,34 +131,19 @@ void ManagerAds::InitEvents() {
   rewarded.displayFailed.Add(handler(&ManagerAds::OnRewardedAdClosedEvent), this);
   rewarded.rewardReceived.Add(handler(&ManagerAds::OnRewardedAdReceivedRewardEvent), this);
 
-  LoadInterstitial();
   auto& inter = ads.events(AdFormat::Interstitial);
   inter.loaded.Add(handler(&ManagerAds::OnInterstitialLoadedEvent), this);
   inter.loadFailed.Add(handler(&ManagerAds::OnInterstitialLoadFailedEvent), this);
   inter.hidden.Add(handler(&ManagerAds::OnInterstitialClosedEvent), this);
   inter.displayFailed.Add(handler(&ManagerAds::OnInterstitialClosedEvent), this);
+  WireBannerAndRevenue();
+
+  // No ad is asked for before the user's consent is settled; then LoadAds asks.
+  if (!consentSettled_) return;
+  LoadRewardedAd();
+  LoadInterstitial();
+  LoadBanner();
 }
-
-// ---- start-up slot and banners ----
-
-void ManagerAds::ShowAppOpenAd() {
-  Debug::Log("Start-up ad slot: nothing to show; going on");
-  auto callback = std::move(onShowOpenAds);
-  onShowOpenAds = nullptr;
-  RunCallback(callback);
-}
-
-void ManagerAds::ShowBanner() {
-  HideBanner();
-  Ads().ShowBanner(bannerAdUnitId);
-}
-
-void ManagerAds::ShowBannerNormal() {
-  HideBanner();
-  Ads().ShowBanner(bannerAdUnitId);
-}
-
-void ManagerAds::HideBanner() { Ads().HideBanner(bannerAdUnitId); }
 
 // ---- interstitial ----
 

@@ -72,6 +72,9 @@ void AdjustManager::LoadSettings() {
                     ? sdk::AttributionEnvironment::Sandbox
                     : sdk::AttributionEnvironment::Production;
   logLevel = LevelNamed(settings.GetChoice("attribution.logLevel", kLogLevels, "verbose"));
+  // Verbose and debug logging are for the sandbox; in production the SDK logs from info up.
+  if (environment == sdk::AttributionEnvironment::Production && logLevel < sdk::AttributionLogLevel::Info)
+    logLevel = sdk::AttributionLogLevel::Info;
 }
 
 void AdjustManager::StartAttribution() {

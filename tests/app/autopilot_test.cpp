@@ -138,7 +138,7 @@ TEST(AutopilotPlay, ASeededRunShowsRacersRollingAndBotsDepartingTheSameEveryTime
   o.levels = 1;
   o.seed = 7;
   o.prefsPath = (dir / "prefs.json").string();
-  o.maxSeconds = 25;
+  o.maxSeconds = 40;  // the start-up app-open ad comes first
   o.startTime = 1798761600;
   std::string runs[2];
   for (auto& run : runs) {

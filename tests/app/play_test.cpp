@@ -38,6 +38,10 @@ TEST(PlayArguments, GoodAndBadArguments) {
       {{"--ads", "none", "--watch-ads"}, true, ""},
       {{"--ads", "always"}, false, "--ads"},
       {{"--ads"}, false, "needs a value"},
+      {{"--consent", "refused"}, true, ""},
+      {{"--consent", "form-error"}, true, ""},
+      {{"--consent", "maybe"}, false, "--consent"},
+      {{"--consent"}, false, "needs a value"},
       // Numbers are digits only: no space, sign, base prefix or exponent.
       {{"--seed", " -1"}, false, "--seed"},
       {{"--seed", " 1"}, false, "--seed"},
@@ -84,13 +88,16 @@ TEST(PlayArguments, GoodAndBadArguments) {
   EXPECT_EQ(*game::ParsePlayArguments({"--max-seconds", "2.25"}).options->maxSeconds, 2.25);
 }
 
+// The events' names in order, ad impressions left out (they come whenever an ad pays).
 std::vector<std::string> EventNames(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> names;
   std::string line;
   while (std::getline(in, line)) {
     const auto at = line.find("\"name\":\"");
-    if (at != std::string::npos) names.push_back(line.substr(at + 8, line.find('"', at + 8) - at - 8));
+    if (at == std::string::npos) continue;
+    std::string name = line.substr(at + 8, line.find('"', at + 8) - at - 8);
+    if (name != "ad_impression") names.push_back(std::move(name));
   }
   return names;
 }
@@ -103,7 +110,7 @@ TEST(PlayRun, LevelStartIsReportedOnlyOnTheFirstRunOverTheSamePreferences) {
   o.seed = 1;
   o.prefsPath = (dir / "prefs.json").string();
   o.eventsPath = (dir / "events.jsonl").string();
-  o.maxSeconds = 12;
+  o.maxSeconds = 28;  // the start-up app-open ad comes first
   o.startTime = 1798761600;
   std::ostringstream out;
   EXPECT_EQ(game::RunPlay(o, out), 0);
@@ -183,6 +190,40 @@ TEST(PlayRun, WithNoAdNetworkNothingIsShownAndEveryScreenStillLeadsOn) {
   EXPECT_EQ(run.Count("SHOW_REWARDED"), 0u);
   EXPECT_NE(account.find("Summary: levels played 1"), std::string::npos);
   EXPECT_NE(account.find("Player: taps continue on the"), std::string::npos);  // the ad button brought nothing
+}
+
+TEST(PlayRun, ARefusedConsentAsksForNoPersonalisedAdAndEveryPaidImpressionIsAnEvent) {
+  LevelRun run("consent", 1);
+  run.o.levels = 1;
+  run.o.seed = 4;
+  run.o.ads = "fill";
+  run.o.consent = "refused";
+  run.o.maxSeconds = 30;
+  const std::string account = run.Play();
+  for (const char* line : {"Consent: not given; ads are requested without personalisation", "Start-up ad slot: ",
+                           "Banner: the ", "App State changed to : Background",
+                           "Ads: consent not given; "})
+    EXPECT_NE(account.find(line), std::string::npos) << line;
+  EXPECT_NE(account.find(" ad requests, none personalised"), std::string::npos);
+
+  // Each "ad_impression" carries the parameters of its source, in their order.
+  const std::vector<std::vector<std::string>> families = {
+      {"ad_platform", "ad_source", "ad_unit_name", "ad_format", "currency", "value"},
+      {"ad_source", "ad_format", "currency", "value"},
+      {"ad_platform", "currency", "value"}};
+  std::ifstream in(run.o.eventsPath);
+  std::string line;
+  int impressions = 0;
+  while (std::getline(in, line)) {
+    const auto e = nlohmann::ordered_json::parse(line);
+    if (e["name"] != "ad_impression") continue;
+    ++impressions;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : e["params"].items()) keys.push_back(key);
+    EXPECT_NE(std::find(families.begin(), families.end(), keys), families.end()) << line;
+    EXPECT_TRUE(e["params"]["value"].is_number()) << line;
+  }
+  EXPECT_GE(impressions, 1);
 }
 
 // Hand-made preferences files and unusual paths: each case writes the file, plays a short

@@ -15,6 +15,9 @@
 #include "platform/engine/content/content_path.h"
 #include "platform/engine/scene/scene_manager.h"
 #include "platform/sdk/ads/ads_sdk.h"
+#include "platform/sdk/consent/consent_sdk.h"
+#include "platform/sdk/mobile_ads/mobile_ads_sdk.h"
+#include "platform/sdk/social/social_sdk.h"
 #include "screens/ui_manager.h"
 #include "services/ads/manager_ads.h"
 
@@ -30,7 +33,12 @@ engine::Engine& RaceContext::Start(const StartSetup& setup) {
   options.prefsStorage = store_;
   options.seed = setup.seed;
   engine_ = std::make_unique<engine::Engine>(options);
-  if (setup.scriptedAds) sdk::AdsSdk::Get().Script();
+  if (setup.scriptedAds) {
+    sdk::AdsSdk::Get().Script();
+    sdk::MobileAdsSdk::Get().Script();
+    sdk::SocialSdk::Get().Script();
+  }
+  if (!setup.firstLaunch) sdk::ConsentSdk::Get().SetStoredConsent(sdk::ConsentSdk::kGrantedString);
   return *engine_;
 }
 

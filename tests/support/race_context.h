@@ -44,9 +44,13 @@ namespace race_test {
 
 struct StartSetup {
   uint64_t seed = 1;
-  // The mediation SDK waits for the test's events (ads().Loaded(...)); made at the start,
-  // it takes its draws from the seeded source before anything else does.
+  // The ad SDKs (mediation, mobile-ads, social) wait for the test's events
+  // (ads().Loaded(...)); made at the start, they take their draws from the seeded source
+  // before anything else does.
   bool scriptedAds = false;
+  // A first launch shows the consent form; otherwise the player gave consent in an
+  // earlier run and the ads are asked for as soon as their SDKs have started.
+  bool firstLaunch = false;
 };
 
 struct RacerSetup {

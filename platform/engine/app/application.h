@@ -5,10 +5,14 @@
 
 namespace engine {
 
+// What the game runs on; the headless game stands in for an Android phone.
+enum class RuntimePlatform { Android, IPhonePlayer, Editor };
+
 class Application {
  public:
   std::string identifier = "com.frostroll.game";
   std::string version = "1.0.0";
+  RuntimePlatform platform = RuntimePlatform::Android;
   std::string systemLanguage = "English";  // the platform's language setting
   int targetFrameRate = -1;
   bool focused = true;

@@ -16,6 +16,8 @@ namespace engine {
 
 glm::vec2 Screen::size() { return UiInput::Current().screenSize(); }
 void Screen::SetSize(glm::vec2 pixels) { UiInput::Current().SetScreenSize(pixels); }
+float Screen::dpi() { return UiInput::Current().screenDpi(); }
+void Screen::SetDpi(float dpi) { UiInput::Current().SetScreenDpi(dpi); }
 
 namespace {
 

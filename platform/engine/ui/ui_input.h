@@ -34,6 +34,8 @@ class UiInput : public EngineModule {
   // Screen.
   glm::vec2 screenSize() const { return screenSize_; }
   void SetScreenSize(glm::vec2 pixels);
+  float screenDpi() const { return screenDpi_; }
+  void SetScreenDpi(float dpi) { screenDpi_ = dpi; }
 
   // Queued input.
   void TapAt(glm::vec2 point);
@@ -114,6 +116,7 @@ class UiInput : public EngineModule {
   void ForEachRootCanvas(Fn&& fn);
 
   glm::vec2 screenSize_{1080.f, 1920.f};
+  float screenDpi_ = 480.f;
   std::deque<std::vector<Event>> batches_;
   std::map<int, Pointer> pointers_;
   bool hasPointer_ = false;

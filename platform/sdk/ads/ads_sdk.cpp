@@ -128,7 +128,7 @@ const AdsSdk::Slot* AdsSdk::FindSlot(AdFormat format, const std::string& unit) c
 
 void AdsSdk::Record(std::vector<Request>& list, AdFormat format, const std::string& unit) {
   auto& engine = engine::Engine::Current();
-  list.push_back({format, unit, engine.time(), engine.unscaledTime(), engine.frameCount()});
+  list.push_back({format, unit, engine.time(), engine.unscaledTime(), engine.frameCount(), consent_.value_or(false)});
   lastUnit_[Index(format)] = unit;
 }
 
@@ -160,29 +160,9 @@ AdInfo AdsSdk::NewAd(AdFormat format, const std::string& unit, double revenue, s
   return ad;
 }
 
-void AdsSdk::After(double seconds, std::function<void()> fire) {
-  auto& engine = engine::Engine::Current();
-  deliveries_.push_back(
-      {engine.unscaledTime() + std::max(0.0, seconds), engine.frameCount(), nextOrder_++, std::move(fire)});
-}
+void AdsSdk::After(double seconds, std::function<void()> fire) { deliveries_.After(seconds, std::move(fire)); }
 
-void AdsSdk::Pump() {
-  auto& engine = engine::Engine::Current();
-  const double now = engine.unscaledTime() + 1e-9;
-  const int64_t frame = engine.frameCount();
-  std::vector<Delivery> due;
-  for (auto it = deliveries_.begin(); it != deliveries_.end();) {
-    if (it->due <= now && it->frame < frame) {
-      due.push_back(std::move(*it));
-      it = deliveries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  std::sort(due.begin(), due.end(),
-            [](const Delivery& a, const Delivery& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
-  for (auto& d : due) engine.Guarded("ads SDK delivery", d.fire);
-}
+void AdsSdk::Pump() { deliveries_.Pump(); }
 
 // ---- loading ----
 
@@ -405,7 +385,7 @@ std::vector<std::string> AdsSdk::profileNames() const {
 ScriptedAds& AdsSdk::Script() {
   if (!scripted_) {
     scripted_ = true;
-    deliveries_.clear();
+    deliveries_.Clear();
   }
   return script_;
 }

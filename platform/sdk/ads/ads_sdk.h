@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/engine/random/random.h"
+#include "platform/sdk/common/deliveries.h"
 #include "platform/sdk/ads/ad_types.h"
 #include "platform/sdk/ads/ads_profile.h"
 
@@ -122,6 +123,7 @@ class AdsSdk {
     double time;          // scaled game seconds
     double unscaledTime;  // real seconds
     int64_t frame;
+    bool personalised;  // the user's consent had been given when it was made
   };
   const std::vector<Request>& loadRequests() const { return loads_; }
   const std::vector<Request>& showRequests() const { return shows_; }
@@ -148,12 +150,6 @@ class AdsSdk {
     bool paidThisLoad = false;
     glm::vec4 color{1.f};
     BannerPosition position = BannerPosition::BottomCenter;
-  };
-  struct Delivery {
-    double due = 0;     // real seconds
-    int64_t frame = 0;  // raised only on a later frame than this
-    uint64_t order = 0;
-    std::function<void()> fire;
   };
 
   static int Index(AdFormat format) { return static_cast<int>(format); }
@@ -199,8 +195,7 @@ class AdsSdk {
   ScriptedAds script_{*this};
   engine::Random random_;
 
-  std::vector<Delivery> deliveries_;
-  uint64_t nextOrder_ = 0;
+  Deliveries deliveries_{"ads SDK delivery"};
   uint64_t nextTicket_ = 0;
 
   std::vector<Request> loads_;

@@ -92,7 +92,7 @@ TEST(Screenshots, ARunWritesTheLoadingAndHomeScreensByTimeAndName) {
   options.levels = 1;
   options.seed = 3;
   options.prefsPath = (dir / "prefs.json").string();
-  options.maxSeconds = 9.0;  // the loading screen and the home screen
+  options.maxSeconds = 22.0;  // the loading screen, the start-up app-open ad and the home screen
   options.quiet = true;
   options.startTime = 1798761600;
   std::ostringstream out;

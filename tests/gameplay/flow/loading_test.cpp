@@ -9,6 +9,7 @@
 #include "platform/engine/localization/localization.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/scene/scene_manager.h"
+#include "platform/sdk/mobile_ads/mobile_ads_sdk.h"
 #include "services/ads/manager_ads.h"
 #include "tests/support/log_watch.h"
 
@@ -20,6 +21,8 @@ class LoadingScreen : public ::testing::Test {
  protected:
   Engine engine_;
   void SetUp() override {
+    // No app-open ad ever loads, so the start-up slot lets the race scene in at once.
+    sdk::MobileAdsSdk::Get().Script();
     game::RegisterScenes();
     ASSERT_TRUE(engine_.scenes().LoadFirst("Startup"));
   }

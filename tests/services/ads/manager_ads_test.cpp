@@ -17,6 +17,9 @@
 #include "platform/engine/log/debug_log.h"
 #include "platform/sdk/ads/ads_sdk.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
+#include "platform/sdk/consent/consent_sdk.h"
+#include "platform/sdk/mobile_ads/mobile_ads_sdk.h"
+#include "platform/sdk/social/social_sdk.h"
 #include "services/ads/guarded.h"
 #include "tests/support/log_watch.h"
 
@@ -35,6 +38,9 @@ class ManagerAdsTest : public ::testing::Test {
  protected:
   ManagerAdsTest() {
     script_ = &ads().Script();
+    sdk::MobileAdsSdk::Get().Script();
+    sdk::SocialSdk::Get().Script();
+    sdk::ConsentSdk::Get().SetStoredConsent(sdk::ConsentSdk::kGrantedString);  // given in an earlier run
     auto object = engine::GameObject::Create("ManagerAds");
     blocker_ = engine::GameObject::Create("canvasChe", &object->transform());
     blocker_->SetActive(false);
@@ -87,17 +93,19 @@ TEST_F(ManagerAdsTest, StartsTheSdkWithTheSettingsAndAsksForBothFormatsOnceStart
   EXPECT_EQ(manager().bannerAdUnitId, mediation["bannerAdUnitId"].get<std::string>());
   EXPECT_TRUE(ads().hasSdkKey());
 
-  // Rewarded first, then the interstitial, for the configured units.
+  // Rewarded first, then the interstitial, then the banner, for the configured units.
   const auto& loads = ads().loadRequests();
-  ASSERT_EQ(loads.size(), 2u);
+  ASSERT_EQ(loads.size(), 3u);
   EXPECT_EQ(loads[0].format, AdFormat::Rewarded);
   EXPECT_EQ(loads[0].unit, manager().rewardedAdsAdUnitId);
   EXPECT_EQ(loads[1].format, AdFormat::Interstitial);
   EXPECT_EQ(loads[1].unit, manager().interstitialAdUnitId);
+  EXPECT_EQ(loads[2].format, AdFormat::Banner);
+  EXPECT_EQ(loads[2].unit, manager().bannerAdUnitId);
 
   // A second start report wires nothing twice.
   script().Initialized();
-  EXPECT_EQ(ads().loadRequests().size(), 2u);
+  EXPECT_EQ(ads().loadRequests().size(), 3u);
   script().Loaded(AdFormat::Interstitial);
   EXPECT_TRUE(manager().IsInterReady);
   EXPECT_TRUE(manager().IsInterstitialReady());
@@ -412,7 +420,9 @@ TEST(ManagerAdsNetworkTest, TheFillNetworkShowsAndClosesAnInterstitialWhileThePa
   engine::Engine engine;
   sdk::AdsSdk::Get().SetProfile("fill");
   auto manager = engine::GameObject::Create("ManagerAds")->AddComponent<ManagerAds>();
-  ASSERT_TRUE(engine.RunUntil([&] { return manager->IsInterstitialReady(); }, 5));
+  // A first launch: the consent form comes first.
+  ASSERT_TRUE(engine.RunUntil([&] { return manager->IsInterstitialReady(); }, 8));
+  EXPECT_EQ(manager->consentGiven(), true);
   engine.SetTimeScale(0);  // the ad break pauses the game before it asks
   int closed = 0;
   manager->ShowInterstitial([&closed] { ++closed; });
@@ -435,8 +445,9 @@ TEST(ManagerAdsNetworkTest, AFlakyRunNeverWritesTheKeyOrAUnitIdToTheLog) {
   engine.RunFor(30);
   EXPECT_GT(closes, 0);
   EXPECT_GT(rewards, 0);
-  const std::string secrets[] = {manager->SDK_KEY, manager->interstitialAdUnitId, manager->rewardedAdsAdUnitId,
-                                 manager->bannerAdUnitId};
+  const std::string secrets[] = {manager->SDK_KEY,          manager->interstitialAdUnitId,
+                                 manager->rewardedAdsAdUnitId, manager->bannerAdUnitId,
+                                 manager->_bannerAdUnitId,     manager->_adUnitId};
   for (const auto& secret : secrets) {
     ASSERT_FALSE(secret.empty());
     for (const auto& e : engine.log().entries()) EXPECT_EQ(e.message.find(secret), std::string::npos) << e.message;

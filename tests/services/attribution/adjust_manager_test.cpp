@@ -58,13 +58,15 @@ TEST_F(AdjustManagerTest, StartsTheSdkWithTheSettingsOfTheContentFile) {
   EXPECT_EQ(sdk().launchCount(), 1);
   EXPECT_EQ(sdk().config()->appToken(), token);
   EXPECT_EQ(sdk().config()->environment(), sdk::AttributionEnvironment::Production);
-  EXPECT_EQ(sdk().config()->logLevel(), sdk::AttributionLogLevel::Verbose);
+  EXPECT_EQ(sdk().config()->logLevel(), sdk::AttributionLogLevel::Info);
   EXPECT_TRUE(sdk().config()->hasLogDelegate());
   EXPECT_EQ(sdk().config()->delegateCount(), 6);
   EXPECT_TRUE(engine_.log().Contains(
-      LogLevel::Info, "Attribution config: environment production, log level verbose, token: (set, 12 characters)"));
-  // The SDK's own messages reach the debug log through the log callback.
-  EXPECT_TRUE(engine_.log().Contains(LogLevel::Info, "SDK launched in the production environment"));
+      LogLevel::Info, "Attribution config: environment production, log level info, token: (set, 12 characters)"));
+  // The SDK's own messages reach the debug log through the log callback, from info up.
+  EXPECT_FALSE(Logged("SDK launched"));  // a verbose message
+  sdk().EmitLog(sdk::AttributionLogLevel::Info, "session started");
+  EXPECT_TRUE(engine_.log().Contains(LogLevel::Info, "session started"));
   engine_.Frame();
   EXPECT_EQ(sdk().launchCount(), 1);
 }
@@ -216,14 +218,23 @@ TEST_F(AdjustSettingsTest, AMalformedTokenIsDroppedWithAWarningThatDoesNotQuoteI
   EXPECT_FALSE(Logged("NotAToken"));
 }
 
-TEST_F(AdjustSettingsTest, BadEnvironmentAndLevelFallBackToProductionAndVerbose) {
+TEST_F(AdjustSettingsTest, BadEnvironmentAndLevelFallBackToProductionAndInfo) {
   Write({{"appToken", "abc123def456"}, {"environment", "staging"}, {"logLevel", 5}});
   StartManager();
   EXPECT_TRUE(engine_.log().Contains(LogLevel::Warning, "attribution.environment"));
   EXPECT_TRUE(engine_.log().Contains(LogLevel::Warning, "attribution.logLevel"));
   ASSERT_TRUE(sdk().launched());
   EXPECT_EQ(sdk().config()->environment(), sdk::AttributionEnvironment::Production);
+  EXPECT_EQ(sdk().config()->logLevel(), sdk::AttributionLogLevel::Info);
+}
+
+// Verbose logging is for the sandbox; in production (above) it is raised to info.
+TEST_F(AdjustSettingsTest, VerboseLoggingIsKeptInTheSandbox) {
+  Write({{"appToken", "abc123def456"}, {"environment", "sandbox"}, {"logLevel", "verbose"}});
+  StartManager();
+  ASSERT_TRUE(sdk().launched());
   EXPECT_EQ(sdk().config()->logLevel(), sdk::AttributionLogLevel::Verbose);
+  EXPECT_TRUE(Logged("SDK launched in the sandbox environment"));
 }
 
 TEST_F(AdjustSettingsTest, OtherValidSettingsAreHonoured) {
