@@ -1,6 +1,7 @@
 #include "app/game/play.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -20,6 +21,7 @@
 #include "foundation/prefs/prefs.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/engine/app/application.h"
+#include "platform/engine/clock/wall_clock.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/localization/system_language.h"
 #include "platform/engine/log/debug_log.h"
@@ -27,6 +29,8 @@
 #include "platform/engine/scene/scene_manager.h"
 #include "platform/sdk/ads/ads_sdk.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
+#include "platform/sdk/notifications/notifications_sdk.h"
+#include "platform/sdk/remote_config/remote_config.h"
 #include "screens/ui_manager.h"
 
 namespace game {
@@ -79,6 +83,19 @@ void FollowAds(sdk::AdsSdk& ads, std::ostream& out, engine::Engine& engine) {
   }
 }
 
+// What the app left scheduled when it lost focus at the end of the run.
+void PrintNotifications(std::ostream& out) {
+  const auto& scheduled = sdk::NotificationsSdk::Get().scheduled();
+  out << "Notifications scheduled: " << scheduled.size() << "\n";
+  for (const auto& s : scheduled) {
+    const auto& n = s.notification;
+    const int64_t local = n.fireTime.time_since_epoch().count();
+    out << "  " << engine::WallClock::Format(local, 0);
+    if (n.repeatInterval) out << " every " << std::chrono::floor<std::chrono::days>(*n.repeatInterval).count() << " days";
+    out << ": " << n.title << " / " << n.text << "\n";
+  }
+}
+
 }  // namespace
 
 int RunPlay(const PlayOptions& options, std::ostream& out) { return RunPlay(options, out, std::cerr); }
@@ -122,6 +139,13 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   eo.startUnixSeconds = options.startTime ? *options.startTime : static_cast<int64_t>(std::time(nullptr));
   engine::Engine engine(eo);
   engine.app().systemLanguage = engine::SystemLanguageFromEnvironment();
+  if (!options.remotePath.empty()) {
+    std::string why;
+    if (!sdk::RemoteConfig::Get().SetValuesFile(options.remotePath, why)) {
+      err << "frostroll: cannot use the remote values: " << why << "\n";
+      return 2;
+    }
+  }
 
   if (!options.quiet) out << "Frostroll: seed " << seed << ", preferences " << prefsPath << "\n";
   // What reading the file set aside or dropped, in one line, also when quiet.
@@ -181,6 +205,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
       loadsAtFinish = bonusCountedAt;
     }
   }
+  engine.SetFocus(false);  // the player leaves the app
+  if (!options.quiet) PrintNotifications(out);
   engine.Quit();
   if (events && !eventsFailed) {
     events->flush();

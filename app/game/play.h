@@ -21,6 +21,7 @@ struct PlayOptions {
   std::optional<int64_t> startTime;  // wall clock at start, unix seconds
   std::string ads;         // network profile of the ads stand-in; empty: the settings' own
   bool watchAds = false;   // take the rewarded offers
+  std::string remotePath;  // the remote configuration's values; empty: the content's own
 };
 
 struct ParseResult {

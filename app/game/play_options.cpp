@@ -72,6 +72,8 @@ Options:
                       and is watched to the end), none (no ad ever loads) or flaky
                       (some loads and shows fail, some viewers close early);
                       default: the profile named in content/settings/ads.json
+  --remote FILE       the remote configuration's values (a JSON object of key to
+                      number, bool or text) in place of content/settings/remote.json
   --watch-ads         take the rewarded offers: the end screens' ad buttons and the
                       boosters with no stock left (default: never)
   --quiet             print only the closing summary
@@ -107,6 +109,13 @@ ParseResult ParsePlayArguments(const std::vector<std::string>& args) {
         return result;
       }
       o.ads = v;
+    } else if (a == "--remote") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "--remote needs a file name";
+        return result;
+      }
+      o.remotePath = v;
     } else if (a == "--levels") {
       long long n = 0;
       if (!value(v)) return result;

@@ -22,6 +22,8 @@
 #include "screens/race_screens.h"
 #include "services/ads/manager_ads.h"
 #include "services/analytics/firebase_log.h"
+#include "services/notifications/notifications_manager.h"
+#include "services/remote/config_firebase_remote.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -32,6 +34,7 @@ namespace {
 // Overlay canvases above the race scene's screens: the loading screen, then the ad blocker.
 constexpr int kLoadingOrder = 100;
 constexpr int kAdBlockerOrder = 200;
+constexpr const char* kNativeAdsSettings = "settings/native_ads.json";
 
 Ref<GameObject> Make(const std::string& name, engine::Transform* parent = nullptr) {
   return GameObject::Create(name, parent);
@@ -47,6 +50,36 @@ Ref<GameObject> TapCover(const std::string& name, engine::Transform* parent, int
   return cover;
 }
 
+template <class Bridge>
+Ref<Bridge> MakeBridge(const char* name, GameObject& parent, const std::string& keys) {
+  auto bridge = Make(name, &parent.transform())->AddComponent<Bridge>();
+  bridge->nativeKeys = keys;
+  return bridge;
+}
+
+// The native-ad bridges under the ads manager (so they outlive scene loads, as it does),
+// the remote configuration and the notifications.
+void BuildStartupServices(GameObject& adsObject, ManagerAds& ads) {
+  std::string keys;
+  if (auto settings = engine::LoadContentJson(kNativeAdsSettings)) {
+    if (settings->contains("keys") && (*settings)["keys"].is_string())
+      keys = (*settings)["keys"].get<std::string>();
+    else
+      engine::ContentProblem(kNativeAdsSettings, "keys", "is not a text; the plug-in gets no keys");
+  }
+  ads.nativeBanner = MakeBridge<NativeBanner>("NativeBanner", adsObject, keys);
+  ads.nativeCollap = MakeBridge<NativeCollap>("NativeCollap", adsObject, keys);
+  ads.nativeInter = MakeBridge<NativeInterstitial>("NativeInterstitial", adsObject, keys);
+
+  Make("ConfigFireBaseRemote")->AddComponent<ConfigFireBaseRemote>();
+
+  auto notifications = Make("NotificationsManager");
+  auto manager = notifications->AddComponent<NotificationsManager>();
+  auto& parent = notifications->transform();
+  manager->androidNotifications = Make("AndroidNotifications", &parent)->AddComponent<AndroidNotifications>();
+  manager->iOSNotifications = Make("iOSNotifications", &parent)->AddComponent<iOSNotifications>();
+}
+
 void BuildStartup() {
   engine::Instantiate(ZorvSoundManager::Template());
   Make("LocalizeManager")->AddComponent<LocalizeManager>();
@@ -57,6 +90,7 @@ void BuildStartup() {
   auto blocker = TapCover("canvasChe", &adsObject->transform(), kAdBlockerOrder, {0.f, 0.f, 0.f, 0.f});
   blocker->SetActive(false);
   ads->canvasChe = blocker;
+  BuildStartupServices(*adsObject, *ads);
 
   auto loadingRoot = Make("Loading");
   auto loading = loadingRoot->AddComponent<Loading>();

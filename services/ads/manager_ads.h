@@ -12,6 +12,7 @@
 #include "platform/engine/core/per_engine.h"
 #include "platform/engine/routine/routine.h"
 #include "platform/sdk/ads/ad_types.h"
+#include "services/ads/native_ads.h"
 
 class ManagerAds : public engine::Component {
  public:
@@ -74,6 +75,23 @@ class ManagerAds : public engine::Component {
   // Seconds before the retry after this many consecutive load failures: 2^min(6, n).
   static float RetryDelaySeconds(int failures);
 
+  // ---- remote values and the native-ad bridges ----
+
+  int showOpenAds = 0;             // start-up slot mode 0 to 3
+  bool showCollapsible = false;    // the native banners take part in the banner choice
+  // Display parameters for the native-ad plug-in, copied from the remote configuration.
+  bool v1 = false;
+  bool v2 = false;
+  bool v3 = false;
+  std::string ctaPos;
+  std::string setCloseButtonSize;
+  engine::Ref<NativeBanner> nativeBanner;
+  engine::Ref<NativeCollap> nativeCollap;
+  engine::Ref<NativeInterstitial> nativeInter;
+  // Hands the display parameters to the full-screen and the collapsible bridge; a bridge
+  // without its plug-in instance yet skips them.
+  void SetControlParram();
+
  private:
   void LoadSettings();
   void InitEvents();
@@ -91,7 +109,7 @@ class ManagerAds : public engine::Component {
   void SetBlocker(bool active);
   bool IsVietnameseDevice() const;
   // The native full-screen ad after an interstitial (thin until the native bridges come).
-  bool IsNativeFullLoaded() const { return false; }
+  bool IsNativeFullLoaded() const;
   void ShowNativeFull(std::function<void()> onClosed);
 
   void StartCooldown();
