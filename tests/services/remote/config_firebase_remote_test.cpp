@@ -37,6 +37,9 @@ struct RemoteRun {
     plugin().FailConstructor(NativeFormat::FullScreen, failFullScreen);
     auto adsObject = engine::GameObject::Create("ManagerAds");
     ads = adsObject->AddComponent<ManagerAds>();
+    blocker = engine::GameObject::Create("canvasChe", &adsObject->transform());
+    blocker->SetActive(false);
+    ads->canvasChe = blocker;
     ads->timeShowTeabreak = 1;  // the copy always writes it
     ads->nativeInter = engine::GameObject::Create("NativeInterstitial", &adsObject->transform())
                            ->AddComponent<NativeInterstitial>();
@@ -62,6 +65,7 @@ struct RemoteRun {
   engine::Engine engine;
   sdk::RemoteConfig::Scripted& remote;
   engine::Ref<ManagerAds> ads;
+  engine::Ref<engine::GameObject> blocker;
 };
 
 TEST(RemoteConfig, TheFetchStartsTwoSecondsOfGameTimeAfterTheStart) {
@@ -174,6 +178,50 @@ TEST(RemoteConfig, ABridgeWithoutAnInstanceIsSkippedAndNotAskedAgain) {
   run.Fetch({{"v1", true}});
   EXPECT_EQ(run.Calls(NativeFormat::FullScreen, "setControlParams"), 0);
   EXPECT_EQ(run.Calls(NativeFormat::Collapse, "setControlParams"), 1);
+}
+
+// Shows an interstitial (loaded first) with a callback counting its runs; true when shown.
+bool ShowInterstitial(int& runs) {
+  sdk::AdsSdk::Get().Script().Loaded(sdk::AdFormat::Interstitial);
+  const int before = sdk::AdsSdk::Get().ShowCount(sdk::AdFormat::Interstitial);
+  ManagerAds::ins.get()->ShowInterstitial([&runs] { ++runs; });
+  return sdk::AdsSdk::Get().ShowCount(sdk::AdFormat::Interstitial) > before;
+}
+
+TEST(RemoteConfig, AFiveSecondCooldownFromTheServerSpacesInterstitialsFiveSecondsApart) {
+  RemoteRun run;
+  sdk::AdsSdk::Get().Script().Initialized();
+  run.Fetch({{"Time_Show_Ads", 5}});
+  int runs = 0;
+  ASSERT_TRUE(ShowInterstitial(runs));
+  sdk::AdsSdk::Get().Script().Hidden();
+  run.engine.RunFor(4.5);
+  EXPECT_FALSE(ShowInterstitial(runs));
+  run.engine.RunFor(0.7);
+  EXPECT_TRUE(ShowInterstitial(runs));
+}
+
+TEST(RemoteConfig, WithNativeOnAnInterstitialIsFollowedByTheNativeAdUnderTheBlocker) {
+  RemoteRun run;
+  sdk::AdsSdk::Get().Script().Initialized();
+  run.Fetch({{"activeNative", true}});
+  auto& native = RemoteRun::plugin().Script();
+  native.LoadSuccess(NativeFormat::FullScreen);
+  run.engine.Frame();
+  int runs = 0;
+  ASSERT_TRUE(ShowInterstitial(runs));
+  EXPECT_TRUE(run.blocker->activeSelf());
+  sdk::AdsSdk::Get().Script().Hidden();
+  run.engine.RunFor(1.5);  // the after-close step waits a little
+  ASSERT_EQ(run.Calls(NativeFormat::FullScreen, "showNativeFull"), 1);
+  EXPECT_TRUE(run.blocker->activeSelf());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f);
+  EXPECT_EQ(runs, 0);
+  native.Closed(NativeFormat::FullScreen);
+  run.engine.Frame();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(run.blocker->activeSelf());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
 }
 
 }  // namespace
