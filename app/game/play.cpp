@@ -1,5 +1,6 @@
 #include "app/game/play.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -85,7 +86,10 @@ void FollowAds(sdk::AdsSdk& ads, std::ostream& out, engine::Engine& engine) {
 
 // What the app left scheduled when it lost focus at the end of the run.
 void PrintNotifications(std::ostream& out) {
-  const auto& scheduled = sdk::NotificationsSdk::Get().scheduled();
+  auto scheduled = sdk::NotificationsSdk::Get().scheduled();
+  std::stable_sort(scheduled.begin(), scheduled.end(), [](const auto& a, const auto& b) {
+    return a.notification.fireTime < b.notification.fireTime;
+  });
   out << "Notifications scheduled: " << scheduled.size() << "\n";
   for (const auto& s : scheduled) {
     const auto& n = s.notification;

@@ -47,7 +47,8 @@ void NativeAdBridge::Start() {
     Debug::LogError(std::string("Native ad setupNativeKey failed: ") + e.what());
     return;
   }
-  StartLoad();
+  Reload();
+  AfterFirstLoad();
 }
 
 void NativeAdBridge::Call(const char* what, const std::function<void(NativeAdInstance&)>& fn) {
@@ -77,7 +78,7 @@ void NativeAdBridge::Retry() {
 
 engine::Routine NativeAdBridge::IERetry() {
   co_await engine::WaitForSeconds(retryDelay);
-  StartLoad();
+  Reload();
 }
 
 // ---- banner ----
@@ -119,11 +120,6 @@ void NativeBanner::SetTimeReloadBanner(const std::string& ms) {
 }
 
 void NativeBanner::SetAutoReload(bool on) { Call("setAutoReload", [on](NativeAdInstance& p) { p.setAutoReload(on); }); }
-
-void NativeBanner::StartLoad() {
-  LoadNativeBanner();
-  SetAutoReload(true);
-}
 
 std::set<std::string> NativeBanner::Messages() const {
   return {"onAdLoading", "onLoadSuccess", "onLoadFail", "onAdClosed", "OnAdPaidEvent"};
@@ -170,8 +166,6 @@ void NativeCollap::LoadNativeCollap() {
 void NativeCollap::SetControlParram(bool v1, bool v2, bool v3, const std::string& ctaPos) {
   Call("setControlParams", [&](NativeAdInstance& p) { p.setControlParams(v1, v2, v3, ctaPos); });
 }
-
-void NativeCollap::StartLoad() { LoadNativeCollap(); }
 
 std::set<std::string> NativeCollap::Messages() const {
   return {"onAdLoading", "onLoadSuccess", "onLoadFail", "onAdClosed", "onMinimize", "OnAdPaidEvent"};
@@ -257,8 +251,6 @@ engine::Routine NativeInterstitial::IELoadAds() {
   co_await engine::NextFrame{};
   LoadNativeAd();
 }
-
-void NativeInterstitial::StartLoad() { LoadNativeAd(); }
 
 std::set<std::string> NativeInterstitial::Messages() const {
   return {"onAdLoading", "onLoadSuccess", "onLoadFail", "onAdClosed", "onAdShowFailed", "OnAdPaidEvent"};

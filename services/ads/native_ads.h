@@ -34,7 +34,9 @@ class NativeAdBridge : public engine::Component {
   NativeAdBridge(sdk::NativeFormat format, bool logsStartSteps) : format_(format), logsStartSteps_(logsStartSteps) {}
 
   // The format's load, as the start step, a retry or a later request make it.
-  virtual void StartLoad() = 0;
+  virtual void Reload() = 0;
+  // The start step's last call, after the first load.
+  virtual void AfterFirstLoad() {}
   virtual std::set<std::string> Messages() const = 0;
   virtual void OnMessage(const std::string& method, const std::string& body) = 0;
 
@@ -73,7 +75,8 @@ class NativeBanner : public NativeAdBridge {
   void OnAdPaidEvent(const std::string& message);
 
  protected:
-  void StartLoad() override;
+  void Reload() override { LoadNativeBanner(); }
+  void AfterFirstLoad() override { SetAutoReload(true); }
   std::set<std::string> Messages() const override;
   void OnMessage(const std::string& method, const std::string& body) override;
 };
@@ -93,7 +96,7 @@ class NativeCollap : public NativeAdBridge {
   std::function<void()> OnCloseNativeCollapAction;
 
  protected:
-  void StartLoad() override;
+  void Reload() override { LoadNativeCollap(); }
   std::set<std::string> Messages() const override;
   void OnMessage(const std::string& method, const std::string& body) override;
 };
@@ -118,7 +121,7 @@ class NativeInterstitial : public NativeAdBridge {
   std::function<void()> OnInterLoadedFailEvent;
 
  protected:
-  void StartLoad() override;
+  void Reload() override { LoadNativeAd(); }
   std::set<std::string> Messages() const override;
   void OnMessage(const std::string& method, const std::string& body) override;
 

@@ -86,7 +86,7 @@ void NativeAdInstance::Load(const std::string& objectName) {
   objectName_ = objectName;
   if (plugin_.scripted()) return;
   plugin_.Send(objectName, "onAdLoading", "", 0);
-  const std::weak_ptr<NativeAdInstance> self = plugin_.Instance(format_);
+  const std::weak_ptr<NativeAdInstance> self = weak_from_this();
   Module().timers.After(NativeAdPlugin::kLoadSeconds, [this, self] {
     if (self.expired()) return;
     loaded_ = true;

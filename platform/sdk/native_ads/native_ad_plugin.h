@@ -30,7 +30,7 @@ class NativeAdPlugin;
 
 // One instance of a plug-in class. A method the class does not have throws, as the Java
 // bridge would.
-class NativeAdInstance {
+class NativeAdInstance : public std::enable_shared_from_this<NativeAdInstance> {
  public:
   NativeAdInstance(NativeAdPlugin& plugin, NativeFormat format) : plugin_(plugin), format_(format) {}
   NativeFormat format() const { return format_; }

@@ -155,6 +155,9 @@ TEST_F(NativeAdsTest, FourFailuresInARowMakeThreeRetriesTenSecondsApart) {
     Wait(30);
     EXPECT_EQ(Calls(kind.format, kind.loadCall), 4);
     EXPECT_EQ(bridge->retryCount(), 3);
+    if (kind.format == NativeFormat::Banner) {
+      EXPECT_EQ(Calls(kind.format, "setAutoReload"), 1) << "the start only";
+    }
   }
 }
 
