@@ -4,6 +4,7 @@
 
 #include "app/game/racer_scene.h"
 #include "foundation/localization/localize_manager.h"
+#include "foundation/settings/settings.h"
 #include "foundation/sound/zorv_sound_manager.h"
 #include "gameplay/camera/lock_camera_y.h"
 #include "gameplay/coins/coin_template.h"
@@ -60,13 +61,7 @@ Ref<Bridge> MakeBridge(const char* name, GameObject& parent, const std::string& 
 // The native-ad bridges under the ads manager (so they outlive scene loads, as it does),
 // the remote configuration and the notifications.
 void BuildStartupServices(GameObject& adsObject, ManagerAds& ads) {
-  std::string keys;
-  if (auto settings = engine::LoadContentJson(kNativeAdsSettings)) {
-    if (settings->contains("keys") && (*settings)["keys"].is_string())
-      keys = (*settings)["keys"].get<std::string>();
-    else
-      engine::ContentProblem(kNativeAdsSettings, "keys", "is not a text; the plug-in gets no keys");
-  }
+  const std::string keys = foundation::Settings::Load(kNativeAdsSettings).GetString("keys", "");
   ads.nativeBanner = MakeBridge<NativeBanner>("NativeBanner", adsObject, keys);
   ads.nativeCollap = MakeBridge<NativeCollap>("NativeCollap", adsObject, keys);
   ads.nativeInter = MakeBridge<NativeInterstitial>("NativeInterstitial", adsObject, keys);
