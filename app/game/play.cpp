@@ -1,6 +1,8 @@
 #include "app/game/play.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -20,6 +22,7 @@
 #include "foundation/prefs/prefs.h"
 #include "gameplay/flow/game_manager.h"
 #include "platform/engine/app/application.h"
+#include "platform/engine/clock/wall_clock.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/localization/system_language.h"
 #include "platform/engine/log/debug_log.h"
@@ -29,6 +32,8 @@
 #include "platform/sdk/analytics/analytics_sdk.h"
 #include "platform/sdk/consent/consent_sdk.h"
 #include "platform/sdk/mobile_ads/mobile_ads_sdk.h"
+#include "platform/sdk/notifications/notifications_sdk.h"
+#include "platform/sdk/remote_config/remote_config.h"
 #include "screens/ui_manager.h"
 #include "services/ads/manager_ads.h"
 
@@ -101,6 +106,22 @@ std::string AdsRequestLine() {
   return line + std::to_string(personalised) + " personalised";
 }
 
+// What the app left scheduled when it lost focus at the end of the run.
+void PrintNotifications(std::ostream& out) {
+  auto scheduled = sdk::NotificationsSdk::Get().scheduled();
+  std::stable_sort(scheduled.begin(), scheduled.end(), [](const auto& a, const auto& b) {
+    return a.notification.fireTime < b.notification.fireTime;
+  });
+  out << "Notifications scheduled: " << scheduled.size() << "\n";
+  for (const auto& s : scheduled) {
+    const auto& n = s.notification;
+    const int64_t local = n.fireTime.time_since_epoch().count();
+    out << "  " << engine::WallClock::Format(local, 0);
+    if (n.repeatInterval) out << " every " << std::chrono::floor<std::chrono::days>(*n.repeatInterval).count() << " days";
+    out << ": " << n.title << " / " << n.text << "\n";
+  }
+}
+
 }  // namespace
 
 void PrintLog(engine::Engine& engine, std::ostream& out) {
@@ -153,6 +174,13 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err, Fr
   eo.startUnixSeconds = options.startTime ? *options.startTime : static_cast<int64_t>(std::time(nullptr));
   engine::Engine engine(eo);
   engine.app().systemLanguage = engine::SystemLanguageFromEnvironment();
+  if (!options.remotePath.empty()) {
+    std::string why;
+    if (!sdk::RemoteConfig::Get().SetValuesFile(options.remotePath, why)) {
+      err << "frostroll: cannot use the remote values: " << why << "\n";
+      return 2;
+    }
+  }
 
   if (!options.quiet) out << "Frostroll: seed " << seed << ", preferences " << prefsPath << "\n";
   // What reading the file set aside or dropped, in one line, also when quiet.
@@ -218,7 +246,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err, Fr
   // The phone leaves the game: it goes to the background, then quits.
   engine.SetFocus(false);
   engine.Frame();
-  if (!options.quiet) out << AdsRequestLine() << "\n";
+  if (!options.quiet) {
+    out << AdsRequestLine() << "\n";
+    PrintNotifications(out);
+  }
   engine.Quit();
   if (events && !eventsFailed) {
     events->flush();

@@ -28,6 +28,7 @@ struct PlayOptions {
   std::string consent = "granted";  // what the simulated user answers the consent form
   std::string screenshotsDir;     // empty: none
   double screenshotEvery = 2.0;   // game seconds between screenshots
+  std::string remotePath;  // the remote configuration's values; empty: the content's own
 };
 
 // Sees the run after every frame (the screenshot writer of builds with a renderer).

@@ -76,6 +76,8 @@ Options:
                       (ads are not personalised), form-error (the form fails; no
                       consent) or none (no form is needed; no consent is stored)
                       (default granted)
+  --remote FILE       the remote configuration's values (a JSON object of key to
+                      number, bool or text) in place of content/settings/remote.json
   --watch-ads         take the rewarded offers: the end screens' ad buttons and the
                       boosters with no stock left (default: never)
   --screenshots DIR   draw the game offscreen and write PNG files to DIR: every
@@ -122,6 +124,13 @@ ParseResult ParsePlayArguments(const std::vector<std::string>& args) {
         return result;
       }
       o.consent = v;
+    } else if (a == "--remote") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "--remote needs a file name";
+        return result;
+      }
+      o.remotePath = v;
     } else if (a == "--levels") {
       long long n = 0;
       if (!value(v)) return result;

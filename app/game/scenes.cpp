@@ -5,6 +5,7 @@
 #include "app/game/racer_scene.h"
 #include "foundation/localization/localize_manager.h"
 #include "foundation/localization/update_localize_font.h"
+#include "foundation/settings/settings.h"
 #include "foundation/sound/zorv_sound_manager.h"
 #include "gameplay/camera/lock_camera_y.h"
 #include "gameplay/coins/coin_template.h"
@@ -24,6 +25,8 @@
 #include "services/ads/manager_ads.h"
 #include "services/analytics/firebase_log.h"
 #include "services/attribution/adjust_manager.h"
+#include "services/notifications/notifications_manager.h"
+#include "services/remote/config_firebase_remote.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -34,6 +37,7 @@ namespace {
 // Overlay canvases above the race scene's screens: the loading screen, then the ad blocker.
 constexpr int kLoadingOrder = 100;
 constexpr int kAdBlockerOrder = 200;
+constexpr const char* kNativeAdsSettings = "settings/native_ads.json";
 
 Ref<GameObject> Make(const std::string& name, engine::Transform* parent = nullptr) {
   return GameObject::Create(name, parent);
@@ -49,6 +53,30 @@ Ref<GameObject> TapCover(const std::string& name, engine::Transform* parent, int
   return cover;
 }
 
+template <class Bridge>
+Ref<Bridge> MakeBridge(const char* name, GameObject& parent, const std::string& keys) {
+  auto bridge = Make(name, &parent.transform())->AddComponent<Bridge>();
+  bridge->nativeKeys = keys;
+  return bridge;
+}
+
+// The native-ad bridges under the ads manager (so they outlive scene loads, as it does),
+// the remote configuration and the notifications.
+void BuildStartupServices(GameObject& adsObject, ManagerAds& ads) {
+  const std::string keys = foundation::Settings::Load(kNativeAdsSettings).GetString("keys", "");
+  ads.nativeBanner = MakeBridge<NativeBanner>("NativeBanner", adsObject, keys);
+  ads.nativeCollap = MakeBridge<NativeCollap>("NativeCollap", adsObject, keys);
+  ads.nativeInter = MakeBridge<NativeInterstitial>("NativeInterstitial", adsObject, keys);
+
+  Make("ConfigFireBaseRemote")->AddComponent<ConfigFireBaseRemote>();
+
+  auto notifications = Make("NotificationsManager");
+  auto manager = notifications->AddComponent<NotificationsManager>();
+  auto& parent = notifications->transform();
+  manager->androidNotifications = Make("AndroidNotifications", &parent)->AddComponent<AndroidNotifications>();
+  manager->iOSNotifications = Make("iOSNotifications", &parent)->AddComponent<iOSNotifications>();
+}
+
 void BuildStartup() {
   engine::Instantiate(ZorvSoundManager::Template());
   Make("LocalizeManager")->AddComponent<LocalizeManager>();
@@ -59,6 +87,7 @@ void BuildStartup() {
   auto blocker = TapCover("canvasChe", &adsObject->transform(), kAdBlockerOrder, {0.f, 0.f, 0.f, 0.f});
   blocker->SetActive(false);
   ads->canvasChe = blocker;
+  BuildStartupServices(*adsObject, *ads);
 
   // The attribution SDK starts with the app and keeps reporting for the whole run.
   auto attribution = Make("AdjustManager");

@@ -242,9 +242,24 @@ void ManagerAds::FinishInterstitial(const std::function<void()>& callback) {
   ShowBannerNormal();
 }
 
+bool ManagerAds::IsNativeFullLoaded() const {
+  const NativeInterstitial* inter = nativeInter.Get();
+  return inter && inter->IsNativeFullLoaded();
+}
+
 void ManagerAds::ShowNativeFull(std::function<void()> onClosed) {
-  // No native bridge yet: the ad closes at once.
-  RunCallback(onClosed);
+  NativeInterstitial* inter = nativeInter.Get();
+  if (!inter) {
+    RunCallback(onClosed);
+    return;
+  }
+  inter->OnInterCloseEvent = std::move(onClosed);
+  inter->ShowNativeFull();
+}
+
+void ManagerAds::SetControlParram() {
+  if (auto* inter = nativeInter.Get()) inter->SetControlParram(v1, v2, v3, ctaPos, setCloseButtonSize);
+  if (auto* collap = nativeCollap.Get()) collap->SetControlParram(v1, v2, v3, ctaPos);
 }
 
 void ManagerAds::SetBlocker(bool active) {

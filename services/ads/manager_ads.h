@@ -149,6 +149,18 @@ class ManagerAds : public engine::Component {
   // Seconds before the retry after this many consecutive load failures: 2^min(6, n).
   static float RetryDelaySeconds(int failures);
 
+  // ---- remote values for the native-ad bridges ----
+
+  // Display parameters for the native-ad plug-in, copied from the remote configuration.
+  bool v1 = false;
+  bool v2 = false;
+  bool v3 = false;
+  std::string ctaPos;
+  std::string setCloseButtonSize;
+  // Hands the display parameters to the full-screen and the collapsible bridge; a bridge
+  // without its plug-in instance yet skips them.
+  void SetControlParram();
+
  private:
   void LoadSettings();
   void InitEvents();
@@ -195,7 +207,7 @@ class ManagerAds : public engine::Component {
   void SetBlocker(bool active);
   bool IsVietnameseDevice() const;
   // The native full-screen ad after an interstitial (thin until the native bridges come).
-  bool IsNativeFullLoaded() const { return nativeInter && nativeInter->IsNativeFullLoaded(); }
+  bool IsNativeFullLoaded() const;
   void ShowNativeFull(std::function<void()> onClosed);
 
   void StartCooldown();

@@ -42,6 +42,9 @@ TEST(PlayArguments, GoodAndBadArguments) {
       {{"--consent", "form-error"}, true, ""},
       {{"--consent", "maybe"}, false, "--consent"},
       {{"--consent"}, false, "needs a value"},
+      {{"--remote", "values.json"}, true, ""},
+      {{"--remote", ""}, false, "--remote"},
+      {{"--remote"}, false, "needs a value"},
       // Numbers are digits only: no space, sign, base prefix or exponent.
       {{"--seed", " -1"}, false, "--seed"},
       {{"--seed", " 1"}, false, "--seed"},
@@ -130,6 +133,35 @@ TEST(PlayRun, LevelStartIsReportedOnlyOnTheFirstRunOverTheSamePreferences) {
   std::stringstream text;
   text << prefs.rdbuf();
   EXPECT_NE(text.str().find("\"int\""), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(PlayRun, TheRunEndsWithTheWeekOfNotificationsAndTheRemoteValuesFileIsUsed) {
+  const auto dir = std::filesystem::temp_directory_path() / ("frostroll-notify-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  game::PlayOptions o;
+  o.levels = 1;
+  o.seed = 3;
+  o.prefsPath = (dir / "prefs.json").string();
+  o.maxSeconds = 20;
+  o.startTime = 1798761600 + 5 * 86400 + 15 * 3600;  // Wednesday 2027-01-06 15:00
+  o.remotePath = (dir / "remote.json").string();
+  std::ofstream(o.remotePath) << R"({"Time_Show_Ads": 5, "activeNative": true})";
+  std::ostringstream out;
+  EXPECT_EQ(game::RunPlay(o, out), 0);
+  const std::string account = out.str();
+  EXPECT_NE(account.find("Remote data loaded and ready"), std::string::npos);
+  const size_t list = account.find("Notifications scheduled: 14\n");
+  ASSERT_NE(list, std::string::npos);
+  for (const char* when : {"2027-01-13 11:00", "2027-01-06 20:00", "2027-01-07 11:00", "2027-01-07 20:00",
+                           "2027-01-12 11:00", "2027-01-12 20:00"})
+    EXPECT_NE(account.find(std::string("  ") + when + " every 7 days: ", list), std::string::npos) << when;
+  EXPECT_EQ(account.find("2027-01-06 11:00", list), std::string::npos);
+
+  std::ofstream(o.remotePath) << "[not an object";
+  std::ostringstream refused, err;
+  EXPECT_EQ(game::RunPlay(o, refused, err), 2);
+  EXPECT_NE(err.str().find("cannot use the remote values"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 

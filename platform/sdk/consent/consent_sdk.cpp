@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/core/engine.h"
+#include "platform/sdk/shared_prefs/shared_prefs_android.h"
 
 namespace sdk {
 
@@ -61,6 +62,7 @@ ConsentSdk* ConsentSdk::Find() {
 
 void ConsentSdk::Reset() {
   ++resets_;
+  for (const auto& [key, value] : stored_) SharedPrefsAndroid::Get().Remove(key);
   stored_.clear();
   status_ = ConsentStatus::Unknown;
   canRequestAds_ = false;
@@ -132,7 +134,7 @@ void ConsentSdk::AnswerForm(const std::optional<FormError>& error, const std::op
   const bool wasShowing = formShowing_;
   formShowing_ = false;
   if (!error) {
-    if (stored) stored_[kAdditionalConsentKey] = *stored;
+    if (stored) Store(kAdditionalConsentKey, *stored);
     if (wasShowing) status_ = ConsentStatus::Obtained;
     canRequestAds_ = canRequest;
   }
@@ -144,8 +146,14 @@ std::string ConsentSdk::StoredString(const std::string& key, const std::string& 
   return it == stored_.end() ? fallback : it->second;
 }
 
+// The strings go to the app's shared preferences too, where the game's native reader finds them.
+void ConsentSdk::Store(const std::string& key, const std::string& value) {
+  stored_[key] = value;
+  SharedPrefsAndroid::Get().PutString(key, value);
+}
+
 void ConsentSdk::SetStoredConsent(const std::string& additionalConsent) {
-  stored_[kAdditionalConsentKey] = additionalConsent;
+  Store(kAdditionalConsentKey, additionalConsent);
   status_ = ConsentStatus::Obtained;
   canRequestAds_ = true;
 }

@@ -119,6 +119,8 @@ class ConsentSdk {
   void AnswerForm(const std::optional<FormError>& error, const std::optional<std::string>& stored, bool canRequest);
   void SimulateForm();
 
+  void Store(const std::string& key, const std::string& value);
+
   std::map<std::string, std::string> stored_;
   ConsentStatus status_ = ConsentStatus::Unknown;
   bool canRequestAds_ = false;
