@@ -14,6 +14,7 @@
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/camera/virtual_camera.h"
 #include "platform/engine/core/layers.h"
+#include "platform/engine/math/math_ext.h"
 #include "platform/engine/navigation/nav_components.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/layout.h"
@@ -191,7 +192,9 @@ Ref<GameObject> BuildRacer(const RacerContent& content, bool bot, Transform* par
   racer->slideLiftPos = Child("SlideLiftPos", t, {0.f, 0.5f, 0.6f})->transform().Self<Transform>();
   racer->paraglidingLiftPos = Child("ParaglidingLiftPos", t, {0.f, 1.2f, 0.4f})->transform().Self<Transform>();
   if (!bot) {
+    // The ride camera rides with him, behind and above, looking down at him.
     auto cam = Child("BridgeCam", t, {0.f, 4.f, -6.f});
+    cam->transform().SetLocalRotation(engine::math::LookRotation({0.f, -3.f, 6.f}, {0.f, 1.f, 0.f}));
     cam->AddComponent<engine::VirtualCamera>()->priority = 15;
     cam->SetActive(false);
     racer->BridgeCam = cam;
