@@ -8,6 +8,7 @@
 #include "gameplay/finish/finish_bridge_trigger.h"
 #include "gameplay/lanes/ladder_bridge.h"
 #include "gameplay/lanes/lane_parts.h"
+#include "gameplay/lanes/launch_cart_kinds.h"
 #include "gameplay/lanes/move_bridge_trigger.h"
 #include "gameplay/lanes/shrink_snow_bridge.h"
 #include "gameplay/map/block_kinds.h"
@@ -103,4 +104,5 @@ void RegisterLaneKinds() {
   RegisterLaneKind("ladder", Ladder);
   RegisterLaneKind("finish", Finish);
   RegisterLaneKind("end", End);
+  RegisterLaunchAndCartKinds();
 }
