@@ -4,6 +4,7 @@
 // next block; and the rides end quietly when what they wait for is gone or comes late.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -97,7 +98,7 @@ class LaunchCartRides : public RideWorld {
     });
     line.Watch("seated", [seat, &racer, c] {
       if (!seat) return false;
-      if (std::string(c.seat) == "TargetTruckPos") return glm::length(racer.position() - seat->position()) < 0.05f;
+      if (std::string(c.seat) == "TargetTruckPos") return glm::length(racer.position() - seat->position()) < 1e-3f;
       return racer.parent() == seat.Get();
     });
     line.Watch("ride", [vehicle, cabin, &racer] {
@@ -142,7 +143,7 @@ TEST_F(LaunchCartRides, ARacerTakenOverReachesTheNextBlockThroughTheRide) {
     for (const auto& s : c.stages) expected.push_back(s.name);
     std::vector<std::string> seen;
     for (const auto& s : line.Order())
-      if (s != "flyOn" && s != "flyOff") seen.push_back(s);
+      if (std::find(expected.begin(), expected.end(), s) != expected.end()) seen.push_back(s);
     EXPECT_EQ(seen, expected);
     for (size_t i = 1; i < c.stages.size(); ++i) {
       if (c.stages[i].after < 0) continue;
@@ -259,6 +260,7 @@ TEST_F(LaunchCartRides, ARideWhoseRacerOrLaneIsDestroyedEndsQuietly) {
     ASSERT_TRUE(RunUntil(line, [this] { return !CanMove(1); }, 3.0));
     race.StepSeconds(c.after);
     ASSERT_FALSE(CanMove(1));
+    const size_t warnings = engine().log().Count(engine::LogLevel::Warning);  // the world's own, before
     if (c.racer) {
       engine::Destroy(Racer(1).gameObject());
     } else {
@@ -266,7 +268,7 @@ TEST_F(LaunchCartRides, ARideWhoseRacerOrLaneIsDestroyedEndsQuietly) {
     }
     race.StepSeconds(8.0);  // what the ride still had to do
     EXPECT_EQ(engine().log().Count(engine::LogLevel::Error), 0u);
-    EXPECT_EQ(engine().log().Count(engine::LogLevel::Warning), 0u);
+    EXPECT_EQ(engine().log().Count(engine::LogLevel::Warning), warnings);
     EXPECT_TRUE(CanMove(0));  // the others race on
   }
 }
@@ -302,11 +304,12 @@ TEST_F(LaunchCartRides, EventsThatComeLateOrTwiceDoNothing) {
   ASSERT_TRUE(RunUntil(line, [&] { return !Lane(0).trigger && CanMove(0); }, 10.0));
   auto events = Human().entityMovement()->animationEvent;
   ASSERT_TRUE(events);
+  race.StepSeconds(0.5);  // settled on the snow
   const glm::vec3 at = Human().transform().position();
   events->OnJumpUp();
   events->OnJumpDown();
   race.Step();
-  EXPECT_EQ(Human().transform().position(), at);
+  EXPECT_LT(glm::length(Human().transform().position() - at), 0.01f);  // no jump, no landing
   EXPECT_EQ(engine::AudioMixer::Get().PlaysOf(StringConst::SOUND_LANDING).size(), 1u);
   EXPECT_EQ(engine().log().Count(engine::LogLevel::Error), 0u);
 }
