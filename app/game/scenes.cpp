@@ -177,6 +177,17 @@ void BuildGame() {
   snowFx->startSpeed = 2.f;
   gm->snowFx = snowFx;
 
+  // Speed lines before the eye while the human glides or drives a ride.
+  auto trail = Make("SpeedTrail", &eye->transform());
+  trail->transform().SetLocalPosition({0.f, 0.f, 3.f});
+  auto lines = trail->AddComponent<engine::ParticleSystem>();
+  lines->looping = true;
+  lines->rateOverTime = 40.f;
+  lines->startLifetime = 0.4f;
+  lines->startSpeed = 12.f;
+  trail->SetActive(false);
+  gm->SpeedTrailGO = trail;
+
   screens::BuildRaceScreens(gm->listFlag, gm->listSkinData);
 }
 

@@ -2,6 +2,7 @@
 
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/lanes/bridge_trigger.h"
+#include "gameplay/lanes/move_along_spline.h"
 
 void Bridge::StartHook() {
   if (!trigger) return;
@@ -31,4 +32,10 @@ void Bridge::SetBridgeColor(glm::vec4 color) {
   // part keeps one colour, the coloured material's.
   for (auto& renderer : listChildMeshRenderer)
     if (renderer && renderer->materialCount >= 1) renderer->color = color;
+}
+
+void Bridge::EndAtLaneEnd(MoveAlongeSpline& mover) {
+  if (!mover.Degenerate()) return;
+  engine::Ref<engine::Transform> end = trigger ? trigger->playerTarget : playerTarget;
+  if (end) mover.transform().SetPosition(end->position());
 }

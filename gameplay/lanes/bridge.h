@@ -10,6 +10,7 @@
 #include "gameplay/racers/player.h"
 
 class BridgeTrigger;
+class MoveAlongeSpline;
 
 class Bridge : public Lane {
  public:
@@ -24,6 +25,11 @@ class Bridge : public Lane {
   virtual void OnTriggerAction(engine::Ref<Player> player) { (void)player; }
   void SetUpBridge(int id, MoveType movetype, MoveType slidetype) override;
   void InitType(BridgeType type) override { Lane::InitType(type); }
+
+  // At the end of a ride on `mover`: when its path was degenerate (no spline, one knot,
+  // no length or no time) the ride ended at once, and the mover's object, with the racer
+  // on it, is put at the lane's end so that he lands there.
+  void EndAtLaneEnd(MoveAlongeSpline& mover);
 
  protected:
   engine::Ref<MeshPart> OwnMeshRenderer();

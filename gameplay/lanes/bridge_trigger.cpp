@@ -9,6 +9,7 @@
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/lanes/racer_link.h"
 #include "platform/engine/core/layers.h"
+#include "platform/engine/log/debug_log.h"
 #include "platform/engine/tween/tween.h"
 #include "services/analytics/firebase_log.h"
 
@@ -79,6 +80,31 @@ void BridgeTrigger::TakeOver(bool leaveForceRun) {
   racer::Call(link.SetMoveOnBridge, p, false);
   racer::Call(link.SetMoveType, p, MoveType::Normal);
   racer::Call(link.SetActiveCharacterController, p, false);
+}
+
+bool BridgeTrigger::Begin(bool leaveForceRun) {
+  if (rideStep != 0 || !player) return false;
+  rideStep = 1;
+  TakeOver(leaveForceRun);
+  return true;
+}
+
+std::function<void()> BridgeTrigger::Step(int step, std::function<void()> fn) {
+  auto self = Self<BridgeTrigger>();
+  auto rider = player;
+  return [self, rider, step, fn = std::move(fn)] {
+    if (!self || !rider || !(self->player == rider) || self->rideStep != step) return;
+    self->rideStep = step + 1;
+    if (fn) fn();
+  };
+}
+
+void BridgeTrigger::TellRide(const std::string& what) const {
+  engine::Debug::Log("Ride: racer " + std::to_string(player ? player->ID : ID) + " rides the " + what);
+}
+
+void BridgeTrigger::SetActiveSpeedTrail(const Player& racer, bool active) {
+  if (!racer.isBot) racer::Call(RacerLink::Get().SetActiveSpeedTrail, active);
 }
 
 void BridgeTrigger::HandOver() {

@@ -2,6 +2,7 @@
 // A lane's trigger volume: recognises the lane's own racer (by body or ball), hands him
 // to the lane body's ride, and finally carries him to the lane's end and lets him go.
 #include <functional>
+#include <string>
 
 #include "gameplay/entity/entity.h"
 #include "gameplay/racers/player.h"
@@ -49,6 +50,20 @@ class BridgeTrigger : public Entity {
   // The landing end of a ride: the racer is at the lane's end already. `vehicle` is
   // hidden when given.
   void Land(const engine::Ref<engine::Transform>& vehicle);
+
+  // A ride's steps run in order, each once. Step(n, fn) makes the hook of step n: it runs
+  // fn only while this trigger and its racer live and the ride stands at step n, moving
+  // it to n + 1 first. An event that comes late or twice (a clip raising it again, a hook
+  // left on the racer or the machine after the ride) finds the ride elsewhere and does
+  // nothing. The take-over is step 0 (Begin).
+  std::function<void()> Step(int step, std::function<void()> fn);
+  // Takes the racer over when no ride has begun yet; false when one has.
+  bool Begin(bool leaveForceRun = true);
+  int rideStep = 0;
+  // The account's line for the ride: "Ride: racer 2 rides the cannon".
+  void TellRide(const std::string& what) const;
+  // Speed lines for the human only.
+  static void SetActiveSpeedTrail(const Player& racer, bool active);
 
   // Jump speed of a racer: 5 for a bot, 6 for the human, times the posture factor.
   static float JumpSpeed(const Player& racer, MoveType posture);

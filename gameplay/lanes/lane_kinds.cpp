@@ -7,6 +7,8 @@
 #include "gameplay/finish/end_bridge.h"
 #include "gameplay/finish/finish_bridge_trigger.h"
 #include "gameplay/lanes/ladder_bridge.h"
+#include "gameplay/lanes/lane_parts.h"
+#include "gameplay/lanes/launch_cart_kinds.h"
 #include "gameplay/lanes/move_bridge_trigger.h"
 #include "gameplay/lanes/shrink_snow_bridge.h"
 #include "gameplay/map/block_kinds.h"
@@ -17,46 +19,10 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Transform;
 using json = nlohmann::json;
-
-Ref<GameObject> Obj(GameObject& at, const std::string& path) {
-  auto t = at.transform().Find(path);
-  return t ? t->gameObject().Self() : Ref<GameObject>();
-}
-
-Ref<engine::ParticleSystem> Effect(const Ref<GameObject>& object, bool looping) {
-  if (!object) return nullptr;
-  auto fx = object->AddComponent<engine::ParticleSystem>();
-  fx->playOnAwake = false;
-  fx->Stop(true);  // made outside a build, it has played already
-  fx->looping = looping;
-  if (!looping) {
-    fx->duration = 0.5f;
-    fx->rateOverTime = 0.f;
-    fx->bursts = {engine::ParticleBurst{0.f, 12}};
-  }
-  return fx;
-}
-
-// The parts every lane kind shares.
-template <class B>
-void Common(B& lane, GameObject& object, const std::string& kind) {
-  lane.kind = kind;
-  Transform& t = object.transform();
-  lane.firstTargetPos = t.Find("FirstTargetPos");
-  lane.playerTarget = t.Find("PlayerTarget");
-  lane.vehicle = t.Find("Vehicle");
-  if (auto trigger = t.Find("Trigger")) lane.Lane::trigger = trigger->gameObject().Self();
-}
-
-template <class T>
-Ref<T> TriggerOn(GameObject& lane, const Ref<Transform>& target) {
-  auto object = Obj(lane, "Trigger");
-  if (!object) return nullptr;
-  auto trigger = object->AddComponent<T>();
-  trigger->playerTarget = target;
-  if (auto lockEnd = Obj(lane, "LockEnd")) trigger->lockEnd = lockEnd->GetComponent<engine::Collider>();
-  return trigger;
-}
+using lane_parts::Common;
+using lane_parts::Effect;
+using lane_parts::Obj;
+using lane_parts::TriggerOn;
 
 BridgeType TypeFrom(const json& data, BridgeType fallback) {
   if (!data.is_object() || !data.contains("bridgeType") || !data["bridgeType"].is_string()) return fallback;
@@ -138,4 +104,5 @@ void RegisterLaneKinds() {
   RegisterLaneKind("ladder", Ladder);
   RegisterLaneKind("finish", Finish);
   RegisterLaneKind("end", End);
+  RegisterLaunchAndCartKinds();
 }

@@ -12,15 +12,21 @@ bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 void MoveAlongeSpline::Start() { Measure(); }
 
 void MoveAlongeSpline::Measure() {
-  measured_ = true;
   splineLength = spline ? spline->CalculateLength() : 0.f;
   if (!std::isfinite(splineLength) || splineLength < 0.f) splineLength = 0.f;
   const float divisor = MoveTime * curveAverage;
   averageSpeed = (divisor > 0.f && std::isfinite(divisor)) ? splineLength / MoveTime / curveAverage : 0.f;
+  if (!std::isfinite(averageSpeed)) averageSpeed = 0.f;
+}
+
+bool MoveAlongeSpline::Degenerate() const {
+  if (!spline || spline->Spline().Count() < 2) return true;
+  const float length = spline->CalculateLength();
+  return !(length >= kMinLength) || !(MoveTime * curveAverage > 0.f) || !std::isfinite(MoveTime * curveAverage);
 }
 
 void MoveAlongeSpline::Play() {
-  if (!measured_) Measure();
+  Measure();  // the spline as it is now
   isMoving = true;
   distancePercentage = 0.f;
   currentTime = 0.f;
@@ -37,8 +43,8 @@ void MoveAlongeSpline::Step(float dt) {
   const float t = MoveTime > 0.f ? currentTime / MoveTime : 1.f;
   speed = curve.Evaluate(t) * averageSpeed;
   if (!std::isfinite(speed)) speed = 0.f;
-  // A spline without length is over at once, at its only point.
-  if (splineLength < kMinLength)
+  // A spline without length, or a ride without time, is over at once, at its end.
+  if (splineLength < kMinLength || !(averageSpeed > 0.f))
     distancePercentage = 1.f + dt + 1e-3f;
   else
     distancePercentage += speed * dt / splineLength;

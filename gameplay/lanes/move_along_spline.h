@@ -29,8 +29,10 @@ class MoveAlongeSpline : public engine::Component {
   void Play();
   // One frame of movement by dt seconds (what Update runs).
   void Step(float dt);
+  // No path to follow: no spline, fewer than two knots, no length, or no time (MoveTime
+  // or curveAverage not above 0). Such a ride ends on its first frame.
+  bool Degenerate() const;
 
  private:
   void Measure();
-  bool measured_ = false;
 };

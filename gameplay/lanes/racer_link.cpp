@@ -3,6 +3,7 @@
 #include "gameplay/animation/animation_event.h"
 #include "gameplay/animation/emoji_controller.h"
 #include "gameplay/animation/player_animation.h"
+#include "gameplay/flow/game_manager.h"
 #include "gameplay/movement/entity_movement.h"
 #include "gameplay/racers/player.h"
 #include "gameplay/snowball/snowball.h"
@@ -27,6 +28,53 @@ void WithBall(Entity& e, Fn&& fn) {
   if (auto* b = AsBall(e)) fn(*b);
 }
 
+AnimationEvent::Hook* HookOf(AnimationEvent& e, RideEvent which) {
+  switch (which) {
+    case RideEvent::TouchCart: return &e.OnTouchCartAction;
+    case RideEvent::JumpToCart: return &e.OnJumpToCartAction;
+    case RideEvent::DriveParaglide: return &e.OnDriveParaglideAction;
+    case RideEvent::StopParaglide: return &e.OnStopParaglideAction;
+    case RideEvent::LiftDone: return &e.OnLiftDoneAction;
+    case RideEvent::Lower: return &e.OnLowerAction;
+    case RideEvent::InCar: return &e.OnInCarAction;
+    case RideEvent::DownFromCar: return &e.OnDownFromCarAction;
+    case RideEvent::JumpUp: return &e.OnJumpUpAction;
+    case RideEvent::JumpDown: return &e.OnJumpDownAction;
+    case RideEvent::HookShot: return &e.OnHookShotAction;
+    case RideEvent::HookSwing: return &e.OnHookSwingAction;
+  }
+  return nullptr;
+}
+
+void Play(PlayerAnimation& a, RideAnim which, bool on) {
+  switch (which) {
+    case RideAnim::JumpInCannon: a.JumpInCannon(); return;
+    case RideAnim::JumpTrampoline: a.JumpTrampoline(on); return;
+    case RideAnim::Fly: a.Fly(on); return;
+    case RideAnim::Ride: a.Ride(); return;
+    case RideAnim::FreeFall: a.FreeFall(on); return;
+    case RideAnim::Lift: a.Lift(on); return;
+    case RideAnim::ClimbRope: a.ClimbRope(on); return;
+    case RideAnim::ClimbWall: a.ClimbWall(on); return;
+    case RideAnim::Hook: a.Hook(on); return;
+    case RideAnim::Paragliding: a.Paragliding(on); return;
+    case RideAnim::Zipline: a.Zipline(on); return;
+    case RideAnim::DriveCar: a.DriveCar(on); return;
+    case RideAnim::DriveSnowMobile: a.DriveSnowMobile(on); return;
+    case RideAnim::Slide: a.Slide(on); return;
+  }
+}
+
+engine::Ref<engine::Transform> AnchorOf(Player& p, RideAnchor which) {
+  switch (which) {
+    case RideAnchor::Lift: return p.liftPos;
+    case RideAnchor::Climb: return p.climbPos;
+    case RideAnchor::SlideLift: return p.slideLiftPos;
+    case RideAnchor::ParaglidingLift: return p.paraglidingLiftPos;
+  }
+  return nullptr;
+}
+
 // The link to the racers of gameplay/racers, movement, animation and snowball.
 RacerLink Racers() {
   RacerLink l;
@@ -42,7 +90,22 @@ RacerLink Racers() {
       if (m.animationEvent) m.animationEvent->OnKickBallAction = std::move(hook);
     });
   };
-  l.StopMove = [](Player& p) { p.StopMove(); };
+  l.SetRideHook = [](Player& p, RideEvent which, std::function<void()> hook) {
+    WithMovement(p, [&](EntityMovement& m) {
+      if (m.animationEvent)
+        if (auto* slot = HookOf(*m.animationEvent, which)) *slot = std::move(hook);
+    });
+  };
+  l.Animate = [](Player& p, RideAnim which, bool on) {
+    WithAnimation(p, [which, on](PlayerAnimation& a) { Play(a, which, on); });
+  };
+  l.Anchor = [](Player& p, RideAnchor which) { return AnchorOf(p, which); };
+  l.SetActiveBridgeCam = [](Player& p, bool v) { p.SetActiveBridgeCam(v); };
+  l.SetActiveSpeedTrail = [](bool v) {
+    if (!GameManager::HasInstance()) return;
+    if (auto trail = GameManager::Instance()->SpeedTrailGO) trail->SetActive(v);
+  };
+  l.StopMove = [](Player& p) { WithMovement(p, [](EntityMovement& m) { m.StopMove(); }); };
   l.SetCanMove = [](Player& p, bool v) { WithMovement(p, [v](EntityMovement& m) { m.CanMove = v; }); };
   l.MoveOnBridge = [](Player& p) {
     auto m = p.entityMovement();

@@ -14,7 +14,22 @@
 
 namespace engine {
 class Collider;
+class Transform;
 }
+
+// The racer's ride animations (PlayerAnimation): a flag set to `on`, or the trigger that
+// `on` picks (up or in when true, down or out when false); plain triggers ignore `on`.
+enum class RideAnim {
+  JumpInCannon, JumpTrampoline, Fly, Ride, FreeFall, Lift,
+  ClimbRope, ClimbWall, Hook, Paragliding, Zipline, DriveCar, DriveSnowMobile, Slide,
+};
+// The model's animation events whose hooks a ride sets (the On...Action of AnimationEvent).
+enum class RideEvent {
+  TouchCart, JumpToCart, DriveParaglide, StopParaglide, LiftDone, Lower,
+  InCar, DownFromCar, JumpUp, JumpDown, HookShot, HookSwing,
+};
+// Where rides put the racer's ball.
+enum class RideAnchor { Lift, Climb, SlideLift, ParaglidingLift };
 
 struct RacerLink {
   // --- the racer ---
@@ -25,7 +40,14 @@ struct RacerLink {
   std::function<void(Player&, Emoji)> PlayEmoji;
   // The model's kick animation event runs this after its kick sound.
   std::function<void(Player&, std::function<void()>)> SetKickBallHook;
-  std::function<void(Player&)> StopMove;
+  // The ride hooks: the hook replaces the one the event ran before and stays set.
+  std::function<void(Player&, RideEvent, std::function<void()>)> SetRideHook;
+  std::function<void(Player&, RideAnim, bool)> Animate;
+  std::function<engine::Ref<engine::Transform>(Player&, RideAnchor)> Anchor;
+  std::function<void(Player&, bool)> SetActiveBridgeCam;  // the racer's ride camera, when he has one
+  // The race's speed lines (GameManager.SpeedTrailGO); rides show them for the human only.
+  std::function<void(bool)> SetActiveSpeedTrail;
+  std::function<void(Player&)> StopMove;  // the movement's: he no longer steers
   std::function<void(Player&, bool)> SetCanMove;
   std::function<bool(Player&)> MoveOnBridge;
   std::function<void(Player&, bool)> SetMoveOnBridge;

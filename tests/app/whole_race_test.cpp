@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct RaceResult {
   // From the freeze's end to the first crossing: the longest a bot stood still, and which.
   double longestStill = 0.0;
   int stillBot = -1;
+  std::vector<std::string> rides;  // the account's ride lines
+
+  int Rides(const std::string& what) const {
+    int n = 0;
+    for (const auto& line : rides) n += line.find(what) != std::string::npos ? 1 : 0;
+    return n;
+  }
 
   double At(const std::string& name) const {
     for (const auto& [t, n] : events)
@@ -56,12 +64,14 @@ struct RaceResult {
   }
 };
 
-RaceResult PlayRace(int level, game::HumanMode mode, uint64_t seed) {
+// `track` replaces the level's string of block IDs when given.
+RaceResult PlayRace(int level, game::HumanMode mode, uint64_t seed, const std::string& track = "") {
   race_test::RaceContext race;
   engine::Engine& engine = race.Start({.seed = seed});
   RaceResult r;
   engine.log().SetSink([&](const engine::LogEntry& e) {
     if (e.message == "Booster 3 used" && r.blizzardAt < 0) r.blizzardAt = engine.time();
+    if (e.message.rfind("Ride: racer ", 0) == 0) r.rides.push_back(e.message);
     if (e.message.rfind("Finish: racer ", 0) == 0) {
       ++r.crossings;
       r.crossedAt = engine.time();
@@ -73,7 +83,7 @@ RaceResult PlayRace(int level, game::HumanMode mode, uint64_t seed) {
     if (e.name.rfind("GAME_WIN_LEVEL_", 0) == 0 || e.name.rfind("GAME_LOSE_LEVEL_", 0) == 0) r.ended = true;
   });
   Prefs::SAVE_LEVEL(level);
-  race.LoadRaceScene();
+  race.LoadRaceScene(track);
   game::HeadlessPlayer person(mode);
   game::Autopilot pilot(mode);
   struct Still {
@@ -169,5 +179,48 @@ TEST_P(WholeRace, WithAnIdleHumanABotWinsAndTheLoseRequestFollowsFourSecondsLate
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WholeRace, ::testing::Range(1, LevelCount() + 1));
+
+// Small levels of the launch, cart and lift rides: every racer rides each block's ride
+// once, the human with the autopilot and idle.
+struct RideTrack {
+  const char* track;
+  std::vector<const char*> rides;  // in the account, once per racer each
+};
+const RideTrack kRideTracks[] = {
+    {"0 1 0 2 0", {"cannon", "trampoline"}},
+    {"0 3 0 4 0", {"mine cart", "elevator"}},
+    {"0 4 1 3 2 0", {"elevator", "cannon", "mine cart", "trampoline"}},
+};
+
+class RideRace : public ::testing::TestWithParam<int> {};
+
+TEST_P(RideRace, EveryRacerRidesAndTheAutopilotWins) {
+  const RideTrack& t = kRideTracks[GetParam()];
+  SCOPED_TRACE(t.track);
+  const auto r = PlayRace(3, game::HumanMode::Autopilot, 17u + static_cast<uint64_t>(GetParam()), t.track);
+  ASSERT_TRUE(r.ended) << "no end request within " << kRaceCap << " s (a racer is stuck)";
+  EXPECT_EQ(r.crossings, 1);
+  EXPECT_TRUE(r.humanWon);
+  EXPECT_EQ(r.CountPrefix("GAME_MULTIPLY_PLATFORM_"), 1);
+  // A zone per ride block, counted when the human lands on snow.
+  for (size_t z = 0; z < t.rides.size(); ++z)
+    EXPECT_GE(r.At("GAME_PASS_LEVEL_3_" + std::to_string(z + 2)), 0.0) << z;
+  for (const char* ride : t.rides) EXPECT_EQ(r.Rides(std::string("racer 0 rides the ") + ride), 1) << ride;
+}
+
+TEST_P(RideRace, WithAnIdleHumanTheBotsRideEveryBlockAndOneWins) {
+  const RideTrack& t = kRideTracks[GetParam()];
+  SCOPED_TRACE(t.track);
+  const auto r = PlayRace(3, game::HumanMode::Idle, 29u + static_cast<uint64_t>(GetParam()), t.track);
+  ASSERT_TRUE(r.ended) << "no end request within " << kRaceCap << " s (a bot is stuck)";
+  EXPECT_EQ(r.crossings, 1);
+  EXPECT_FALSE(r.humanWon);
+  EXPECT_EQ(r.CountPrefix("GAME_PASS_LEVEL_"), 0);
+  // The winner rode every block on the way.
+  for (const char* ride : t.rides) EXPECT_GE(r.Rides(std::string(" rides the ") + ride), 1) << ride;
+  EXPECT_EQ(r.Rides("racer 0 rides"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RideRace, ::testing::Range(0, static_cast<int>(std::size(kRideTracks))));
 
 }  // namespace

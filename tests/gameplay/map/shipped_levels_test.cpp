@@ -233,6 +233,20 @@ TEST(ShippedLevels, EachBuildsAChainBotsCanWalk) {
   }
 }
 
+// The ride blocks keep the same rules wherever a level puts them: alone, chained to
+// themselves, to each other and to the melting lanes.
+TEST(ShippedLevels, RideBlocksKeepTheRulesInEveryChain) {
+  const std::vector<std::string> tracks = {
+      "0 1 0", "0 2 0", "0 3 0", "0 4 0", "0 1 1 0", "0 2 2 0", "0 3 3 0", "0 4 4 0",
+      "0 1 2 3 4 0", "0 4 3 2 1 0", "0 9 1 -5 2 12 0", "0 3 32 4 20 0",
+  };
+  for (int level = 1; level <= static_cast<int>(tracks.size()); ++level) {
+    SCOPED_TRACE("track \"" + tracks[static_cast<size_t>(level - 1)] + "\"");
+    CheckLevel(tracks, level);
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST(ShippedLevels, TheBonusLevelIsOneArenaWithAHundredCoinsAndMore) {
   engine::Engine engine;
   auto map = engine::GameObject::Create("Map")->AddComponent<Map>();
@@ -296,7 +310,7 @@ TEST(ShippedLevels, BlockFilesLoadCleanly) {
   std::vector<int> ids;
   for (const auto& t : templates) ids.push_back(t.ID);
   std::sort(ids.begin(), ids.end());
-  EXPECT_EQ(ids, (std::vector<int>{0, 8, 11, 20, 32, 99, 100}));
+  EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4, 8, 11, 20, 32, 99, 100}));
 }
 
 }  // namespace
