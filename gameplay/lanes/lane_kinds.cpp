@@ -7,7 +7,9 @@
 #include "gameplay/finish/end_bridge.h"
 #include "gameplay/finish/finish_bridge_trigger.h"
 #include "gameplay/lanes/ladder_bridge.h"
+#include "gameplay/lanes/lane_kind_parts.h"
 #include "gameplay/lanes/move_bridge_trigger.h"
+#include "gameplay/lanes/ride_lane_kinds.h"
 #include "gameplay/lanes/shrink_snow_bridge.h"
 #include "gameplay/map/block_kinds.h"
 #include "gameplay/map/block_reader.h"
@@ -18,10 +20,9 @@ using engine::Ref;
 using engine::Transform;
 using json = nlohmann::json;
 
-Ref<GameObject> Obj(GameObject& at, const std::string& path) {
-  auto t = at.transform().Find(path);
-  return t ? t->gameObject().Self() : Ref<GameObject>();
-}
+using lane_parts::Common;
+using lane_parts::Obj;
+using lane_parts::TriggerOn;
 
 Ref<engine::ParticleSystem> Effect(const Ref<GameObject>& object, bool looping) {
   if (!object) return nullptr;
@@ -35,27 +36,6 @@ Ref<engine::ParticleSystem> Effect(const Ref<GameObject>& object, bool looping) 
     fx->bursts = {engine::ParticleBurst{0.f, 12}};
   }
   return fx;
-}
-
-// The parts every lane kind shares.
-template <class B>
-void Common(B& lane, GameObject& object, const std::string& kind) {
-  lane.kind = kind;
-  Transform& t = object.transform();
-  lane.firstTargetPos = t.Find("FirstTargetPos");
-  lane.playerTarget = t.Find("PlayerTarget");
-  lane.vehicle = t.Find("Vehicle");
-  if (auto trigger = t.Find("Trigger")) lane.Lane::trigger = trigger->gameObject().Self();
-}
-
-template <class T>
-Ref<T> TriggerOn(GameObject& lane, const Ref<Transform>& target) {
-  auto object = Obj(lane, "Trigger");
-  if (!object) return nullptr;
-  auto trigger = object->AddComponent<T>();
-  trigger->playerTarget = target;
-  if (auto lockEnd = Obj(lane, "LockEnd")) trigger->lockEnd = lockEnd->GetComponent<engine::Collider>();
-  return trigger;
 }
 
 BridgeType TypeFrom(const json& data, BridgeType fallback) {
@@ -138,4 +118,5 @@ void RegisterLaneKinds() {
   RegisterLaneKind("ladder", Ladder);
   RegisterLaneKind("finish", Finish);
   RegisterLaneKind("end", End);
+  RegisterRideLaneKinds();
 }

@@ -27,6 +27,32 @@ void WithBall(Entity& e, Fn&& fn) {
   if (auto* b = AsBall(e)) fn(*b);
 }
 
+void Pose(PlayerAnimation& a, RidePose pose, bool on) {
+  switch (pose) {
+    case RidePose::ClimbRope: a.ClimbRope(on); return;
+    case RidePose::ClimbWall: a.ClimbWall(on); return;
+    case RidePose::Hook: a.Hook(on); return;
+    case RidePose::Paragliding: a.Paragliding(on); return;
+    case RidePose::Zipline: a.Zipline(on); return;
+    case RidePose::DriveCar: a.DriveCar(on); return;
+    case RidePose::DriveSnowMobile: a.DriveSnowMobile(on); return;
+    case RidePose::Slide: a.Slide(on); return;
+    case RidePose::Ride: a.Ride(); return;
+  }
+}
+
+AnimationEvent::Hook& HookOf(AnimationEvent& e, RideEvent event) {
+  switch (event) {
+    case RideEvent::HookShot: return e.OnHookShotAction;
+    case RideEvent::DriveParaglide: return e.OnDriveParaglideAction;
+    case RideEvent::StopParaglide: return e.OnStopParaglideAction;
+    case RideEvent::SitInCar: return e.OnInCarAction;
+    case RideEvent::DownFromCar: return e.OnDownFromCarAction;
+    case RideEvent::TouchCart: break;
+  }
+  return e.OnTouchCartAction;
+}
+
 // The link to the racers of gameplay/racers, movement, animation and snowball.
 RacerLink Racers() {
   RacerLink l;
@@ -42,7 +68,9 @@ RacerLink Racers() {
       if (m.animationEvent) m.animationEvent->OnKickBallAction = std::move(hook);
     });
   };
-  l.StopMove = [](Player& p) { p.StopMove(); };
+  // The movement's stop: the human's takes his control away too (the racer's own does
+  // nothing for him).
+  l.StopMove = [](Player& p) { WithMovement(p, [](EntityMovement& m) { m.StopMove(); }); };
   l.SetCanMove = [](Player& p, bool v) { WithMovement(p, [v](EntityMovement& m) { m.CanMove = v; }); };
   l.MoveOnBridge = [](Player& p) {
     auto m = p.entityMovement();
@@ -63,6 +91,14 @@ RacerLink Racers() {
     if (auto* bot = dynamic_cast<BotPlayer*>(&p)) bot->planToMoveToTarget = v;
   };
   l.BallOf = [](Player& p) { return engine::Ref<Entity>(p.snowball); };
+  l.RidePosture = [](Player& p, RidePose pose, bool on) {
+    WithAnimation(p, [pose, on](PlayerAnimation& a) { Pose(a, pose, on); });
+  };
+  l.SetRideHook = [](Player& p, RideEvent event, std::function<void()> hook) {
+    WithMovement(p, [event, &hook](EntityMovement& m) {
+      if (m.animationEvent) HookOf(*m.animationEvent, event) = std::move(hook);
+    });
+  };
 
   l.BallOfCollider = [](engine::Collider& c) {
     auto* parent = c.transform().parent();

@@ -16,6 +16,12 @@ namespace engine {
 class Collider;
 }
 
+// The racer's postures on the climb, glide and vehicle rides (one animation operation
+// each: ClimbRope(on), Hook(on), DriveCar(on), ...; Ride is a trigger and ignores `on`).
+enum class RidePose { ClimbRope, ClimbWall, Hook, Paragliding, Zipline, DriveCar, DriveSnowMobile, Slide, Ride };
+// The model's animation events those rides wait on.
+enum class RideEvent { HookShot, DriveParaglide, StopParaglide, SitInCar, DownFromCar, TouchCart };
+
 struct RacerLink {
   // --- the racer ---
   std::function<void(Player&, bool)> Walk;        // animation
@@ -38,6 +44,10 @@ struct RacerLink {
   std::function<void(Player&, int, bool)> InitMovement;
   std::function<void(Player&, bool)> SetPlanToMoveToTarget;  // bots only
   std::function<engine::Ref<Entity>(Player&)> BallOf;
+  // --- climb, glide and vehicle rides ---
+  std::function<void(Player&, RidePose, bool)> RidePosture;
+  // The ride's hook on one of the model's animation events; it replaces the one before.
+  std::function<void(Player&, RideEvent, std::function<void()>)> SetRideHook;
 
   // --- the ball ---
   // The ball of a collider on the ball layer (the component on the collider's parent).

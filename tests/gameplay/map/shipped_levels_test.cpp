@@ -233,6 +233,20 @@ TEST(ShippedLevels, EachBuildsAChainBotsCanWalk) {
   }
 }
 
+// The ride blocks keep the same rules: after a plain block, after one another, before the
+// finish, and after the blocks that land racers on them.
+TEST(ShippedLevels, RideBlocksKeepTheRulesInEveryNeighbourhood) {
+  const std::vector<std::string> levels = {
+      "0 5 0 6 0 7 0", "0 17 0 18 0 19 0", "0 30 0 31 0", "0 5 17 30 0", "0 6 18 19 7 31 0",
+      "0 9 5 0 32 17 0 29 31 0", "-5 18 -6 30 -6 0",
+  };
+  for (int level = 1; level <= static_cast<int>(levels.size()); ++level) {
+    SCOPED_TRACE("ride level " + std::to_string(level) + ": " + levels[static_cast<size_t>(level - 1)]);
+    CheckLevel(levels, level);
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST(ShippedLevels, TheBonusLevelIsOneArenaWithAHundredCoinsAndMore) {
   engine::Engine engine;
   auto map = engine::GameObject::Create("Map")->AddComponent<Map>();
@@ -296,7 +310,7 @@ TEST(ShippedLevels, BlockFilesLoadCleanly) {
   std::vector<int> ids;
   for (const auto& t : templates) ids.push_back(t.ID);
   std::sort(ids.begin(), ids.end());
-  EXPECT_EQ(ids, (std::vector<int>{0, 8, 11, 20, 32, 99, 100}));
+  EXPECT_EQ(ids, (std::vector<int>{0, 5, 6, 7, 8, 11, 17, 18, 19, 20, 30, 31, 32, 99, 100}));
 }
 
 }  // namespace
