@@ -17,6 +17,8 @@
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/content/content_path.h"
 #include "platform/engine/haptics/haptics.h"
+#include "platform/engine/math/math_ext.h"
+#include "platform/engine/tween/tween.h"
 #include "tests/gameplay/lanes/stand_in_racers.h"
 
 using namespace engine;
@@ -168,7 +170,7 @@ TEST_F(RideLanes, RopeAndWallClimbFiveSecondsThenJumpOffTheTop) {
       // Linear along the knots: halfway in time is halfway along the path.
       StepSeconds(2.5 - kFrame);
       const glm::vec3 half = tween::PathPoint({glm::vec3(0.f), lane->path[0], lane->path[1], lane->path[2]},
-                                              tween::PathType::Linear, 0.5f);
+                                              PathType::Linear, 0.5f);
       EXPECT_NEAR(glm::length(r->transform().localPosition() - half), 0.f, 0.1f);
       const auto top = StepUntil([&] { return Posed(*r, "Hook Off"); }, 3.0);
       ASSERT_TRUE(top);

@@ -107,7 +107,11 @@ inline RacerLink StandInLink() {
   l.Owner = [](Entity& e) { return B(e)->owner; };
   l.CurrentScale = [](Entity& e) { return B(e)->size; };
   l.ScaleToApear = [](Entity& e) { return B(e)->scaleToApear; };
-  l.SetEnableCollider = [](Entity& e, bool v) { B(e)->colliderOn = v; };
+  l.SetEnableCollider = [](Entity& e, bool v) {
+    // As the real ball's: an off collider leaves no contact behind (no exit either).
+    B(e)->colliderOn = v;
+    if (B(e)->collider) B(e)->collider->SetEnabled(v);
+  };
   l.SetDefaultPos = [](Entity& e) {
     ++B(e)->defaultPosCalls;
     e.transform().SetLocalPosition(kBallPlace);

@@ -238,7 +238,7 @@ TEST(ShippedLevels, EachBuildsAChainBotsCanWalk) {
 TEST(ShippedLevels, RideBlocksKeepTheRulesInEveryNeighbourhood) {
   const std::vector<std::string> levels = {
       "0 5 0 6 0 7 0", "0 17 0 18 0 19 0", "0 30 0 31 0", "0 5 17 30 0", "0 6 18 19 7 31 0",
-      "0 9 5 0 32 17 0 29 31 0", "-5 18 -6 30 -6 0",
+      "0 9 5 0 32 17 0 29 31 0", "-5 18 -6 30 -6 31 0",
   };
   for (int level = 1; level <= static_cast<int>(levels.size()); ++level) {
     SCOPED_TRACE("ride level " + std::to_string(level) + ": " + levels[static_cast<size_t>(level - 1)]);
