@@ -38,6 +38,16 @@ void IceWallBridgeTrigger::AddForceToPlayer(float height) {
       });
 }
 
+void IceWallBridgeTrigger::OffTheTop(Player& racer, const engine::Ref<engine::AudioSource>& climbingSound) {
+  ride::Stop(climbingSound);
+  ride::HumanHaptic(racer);
+  ride::Unparent(racer);
+  ride::BallBack(racer);
+  auto self = Self<IceWallBridgeTrigger>();  // the jump's end lets this trigger go
+  AddForceToPlayer(IceWallBridge::kJumpHeight);
+  if (self) StopAudioSource();
+}
+
 // ---- rope and wall ----
 
 void IceWallBridge::Awake() {
@@ -77,13 +87,7 @@ void IceWallBridge::OnMoveDone(engine::Ref<Player> player) {
   if (!player || !climbing_) return;
   climbing_ = false;
   Player& p = *player;
-  ride::Stop(moveAlongAudioSource);
-  ride::HumanHaptic(p);
-  ride::Unparent(p);
-  ride::BallBack(p);
-  auto t = trigger;
-  if (t) t->AddForceToPlayer(kJumpHeight);
-  if (t) t->StopAudioSource();
+  if (auto t = trigger.As<IceWallBridgeTrigger>()) t->OffTheTop(p, moveAlongAudioSource);
   ride::Posture(p, ClimbPose(), false);
   if (vehicle) vehicle->gameObject().SetActive(false);
 }
@@ -141,13 +145,6 @@ void IceWallBridge3::OnMoveDone(engine::Ref<Player> player) {
   if (phase_ != Phase::Pulled) return;
   phase_ = Phase::Done;
   if (!player) return;
-  Player& p = *player;
-  ride::Stop(moveAlongAudioSource);
-  ride::HumanHaptic(p);
-  ride::Unparent(p);
-  ride::BallBack(p);
-  auto t = trigger;
-  if (t) t->AddForceToPlayer(IceWallBridge::kJumpHeight);
-  if (t) t->StopAudioSource();
+  if (auto t = trigger.As<IceWallBridgeTrigger>()) t->OffTheTop(*player, moveAlongAudioSource);
   if (vehicle) vehicle->gameObject().SetActive(false);
 }

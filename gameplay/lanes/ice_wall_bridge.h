@@ -24,6 +24,9 @@ class IceWallBridgeTrigger : public RideTrigger {
   // From the top: the hook lets go ("Hook Off"), he jumps through the raised midpoint to
   // the lane's end, and the human hears his landing.
   void AddForceToPlayer(float height) override;
+  // At the top of the wall: the climbing sound stops, the human feels it, he lets go
+  // (keeping his world pose), his ball goes back and he jumps off.
+  void OffTheTop(Player& racer, const engine::Ref<engine::AudioSource>& climbingSound);
 };
 
 // The rope climb; the wall climb is the same with its own posture.
