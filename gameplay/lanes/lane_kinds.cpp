@@ -10,6 +10,7 @@
 #include "gameplay/lanes/lane_parts.h"
 #include "gameplay/lanes/launch_cart_kinds.h"
 #include "gameplay/lanes/move_bridge_trigger.h"
+#include "gameplay/lanes/ride_lane_kinds.h"
 #include "gameplay/lanes/shrink_snow_bridge.h"
 #include "gameplay/map/block_kinds.h"
 #include "gameplay/map/block_reader.h"
@@ -105,4 +106,5 @@ void RegisterLaneKinds() {
   RegisterLaneKind("finish", Finish);
   RegisterLaneKind("end", End);
   RegisterLaunchAndCartKinds();
+  RegisterRideLaneKinds();
 }

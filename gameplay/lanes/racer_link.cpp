@@ -126,7 +126,6 @@ RacerLink Racers() {
     if (auto* bot = dynamic_cast<BotPlayer*>(&p)) bot->planToMoveToTarget = v;
   };
   l.BallOf = [](Player& p) { return engine::Ref<Entity>(p.snowball); };
-
   l.BallOfCollider = [](engine::Collider& c) {
     auto* parent = c.transform().parent();
     return parent ? engine::Ref<Entity>(parent->gameObject().GetComponent<Snowball>()) : engine::Ref<Entity>();

@@ -438,8 +438,12 @@ class Reader {
  private:
   static void Stamp(PartDesc& p, int i) {
     const std::string mark = "{i}";
-    for (size_t at = p.name.find(mark); at != std::string::npos; at = p.name.find(mark))
-      p.name.replace(at, mark.size(), std::to_string(i));
+    auto stamp = [&](std::string& text) {
+      for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+        text.replace(at, mark.size(), std::to_string(i));
+    };
+    stamp(p.name);
+    if (p.splineAnimate) stamp(p.splineAnimate->container);  // each copy rides its own curve
     for (auto& c : p.children) Stamp(c, i);
   }
 

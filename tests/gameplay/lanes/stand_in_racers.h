@@ -3,6 +3,8 @@
 // ask of them, wired into the racer link for the test's lifetime.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "foundation/sound/zorv_sound_manager.h"
@@ -24,6 +26,7 @@ class StandInBall : public Entity {
   bool colliderOn = true;
   bool rolling = false;
   bool smashed = false;
+  int defaultPosCalls = 0;  // back at its place on the racer
   engine::Ref<Player> owner;
   engine::Ref<engine::Collider> collider;  // on a child, layer Snowball
 };
@@ -38,7 +41,43 @@ class StandInRacer : public Player {
   std::function<void()> kickHook;
   engine::Ref<StandInBall> ball;
   engine::Ref<engine::Collider> body;
+  // The ride postures in the order set, by their animator parameter ("Hook Off",
+  // "ClimbRope true"), and the ride hooks on the model's events.
+  std::vector<std::string> poses;
+  std::map<RideEvent, std::function<void()>> rideHooks;
+  // Raises a model event as its clip would: false when no ride hooked it.
+  bool Raise(RideEvent event) {
+    auto it = rideHooks.find(event);
+    if (it == rideHooks.end() || !it->second) return false;
+    auto hook = it->second;
+    hook();
+    return true;
+  }
 };
+
+inline std::string PoseName(RideAnim pose, bool on) {
+  const auto flag = [on](const char* name) { return std::string(name) + (on ? " true" : " false"); };
+  switch (pose) {
+    case RideAnim::ClimbRope: return flag("ClimbRope");
+    case RideAnim::ClimbWall: return flag("ClimbWall");
+    case RideAnim::Slide: return flag("Slide");
+    case RideAnim::Hook: return on ? "Hook On" : "Hook Off";
+    case RideAnim::Paragliding: return on ? "ParaglidingUp" : "ParaglidingDown";
+    case RideAnim::Zipline: return on ? "ZiplineUp" : "ZiplineDown";
+    case RideAnim::DriveCar: return on ? "LenXe" : "XuongXe";
+    case RideAnim::DriveSnowMobile: return on ? "SnowmobileUp" : "SnowmobileDown";
+    case RideAnim::Ride: return "Ride";
+    case RideAnim::JumpInCannon: return "JumpInCannon";
+    case RideAnim::JumpTrampoline: return flag("JumpTrampoline");
+    case RideAnim::Fly: return flag("Fly");
+    case RideAnim::FreeFall: return flag("FreeFall");
+    case RideAnim::Lift: return flag("Lift");
+  }
+  return "?";
+}
+
+// Where the stand-in ball sits on its racer.
+inline const glm::vec3 kBallPlace{0.f, 0.5f, 0.8f};
 
 inline StandInRacer* R(Player& p) { return dynamic_cast<StandInRacer*>(&p); }
 inline StandInBall* B(Entity& e) { return dynamic_cast<StandInBall*>(&e); }
@@ -65,6 +104,8 @@ inline RacerLink StandInLink() {
   l.Jump = [](Player& p, bool v) { R(p)->jump = v; };
   l.InitMovement = [](Player& p, int, bool) { ++R(p)->initCalls; };
   l.BallOf = [](Player& p) { return engine::Ref<Entity>(R(p)->ball); };
+  l.Animate = [](Player& p, RideAnim pose, bool on) { R(p)->poses.push_back(PoseName(pose, on)); };
+  l.SetRideHook = [](Player& p, RideEvent e, std::function<void()> hook) { R(p)->rideHooks[e] = std::move(hook); };
   l.BallOfCollider = [](engine::Collider& c) {
     auto* parent = c.transform().parent();
     return parent ? engine::Ref<Entity>(parent->gameObject().GetComponent<StandInBall>()) : engine::Ref<Entity>();
@@ -72,7 +113,15 @@ inline RacerLink StandInLink() {
   l.Owner = [](Entity& e) { return B(e)->owner; };
   l.CurrentScale = [](Entity& e) { return B(e)->size; };
   l.ScaleToApear = [](Entity& e) { return B(e)->scaleToApear; };
-  l.SetEnableCollider = [](Entity& e, bool v) { B(e)->colliderOn = v; };
+  l.SetEnableCollider = [](Entity& e, bool v) {
+    // As the real ball's: an off collider leaves no contact behind (no exit either).
+    B(e)->colliderOn = v;
+    if (B(e)->collider) B(e)->collider->SetEnabled(v);
+  };
+  l.SetDefaultPos = [](Entity& e) {
+    ++B(e)->defaultPosCalls;
+    e.transform().SetLocalPosition(kBallPlace);
+  };
   l.InscreaseScaleByDistance = [](Entity& e, float d) {
     // The real ball's law: the size gains 0.05 a unit rolled, its square loses 0.05 a unit melted.
     auto* b = B(e);
@@ -121,7 +170,7 @@ class LaneFixture : public ::testing::Test {
     auto cc = o->AddComponent<engine::CharacterController>();
     r->body = cc;
     auto bo = engine::GameObject::Create("Ball", &o->transform());
-    bo->transform().SetLocalPosition({0.f, 0.5f, 0.8f});
+    bo->transform().SetLocalPosition(kBallPlace);
     auto b = bo->AddComponent<StandInBall>();
     b->ID = id;
     b->owner = r;

@@ -234,11 +234,13 @@ TEST(ShippedLevels, EachBuildsAChainBotsCanWalk) {
 }
 
 // The ride blocks keep the same rules wherever a level puts them: alone, chained to
-// themselves, to each other and to the melting lanes.
+// themselves, to each other, before the finish and after the blocks that land racers on them.
 TEST(ShippedLevels, RideBlocksKeepTheRulesInEveryChain) {
   const std::vector<std::string> tracks = {
       "0 1 0", "0 2 0", "0 3 0", "0 4 0", "0 1 1 0", "0 2 2 0", "0 3 3 0", "0 4 4 0",
       "0 1 2 3 4 0", "0 4 3 2 1 0", "0 9 1 -5 2 12 0", "0 3 32 4 20 0",
+      "0 5 0 6 0 7 0", "0 17 0 18 0 19 0", "0 30 0 31 0", "0 5 17 30 0", "0 6 18 19 7 31 0",
+      "0 9 5 0 32 17 0 29 31 0", "-5 18 -6 30 -6 31 0", "0 1 5 3 17 4 30 2 0",
   };
   for (int level = 1; level <= static_cast<int>(tracks.size()); ++level) {
     SCOPED_TRACE("track \"" + tracks[static_cast<size_t>(level - 1)] + "\"");
@@ -310,7 +312,7 @@ TEST(ShippedLevels, BlockFilesLoadCleanly) {
   std::vector<int> ids;
   for (const auto& t : templates) ids.push_back(t.ID);
   std::sort(ids.begin(), ids.end());
-  EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4, 8, 11, 20, 32, 99, 100}));
+  EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 17, 18, 19, 20, 30, 31, 32, 99, 100}));
 }
 
 }  // namespace
