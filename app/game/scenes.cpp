@@ -153,6 +153,10 @@ void BuildGame() {
   auto cam = Make("GameCam");
   gm->gameCam = cam->AddComponent<engine::VirtualCamera>();
   gm->gameCam->Follow = human->transform().Self<engine::Transform>();
+  // It looks past him down the track, so the way ahead and the sky are in view.
+  auto aim = Make("CamAim", &human->transform());
+  aim->transform().SetLocalPosition({0.f, 2.f, 10.f});
+  gm->gameCam->LookAt = aim->transform().Self<engine::Transform>();
   gm->extension = cam->AddComponent<LockCameraY>();
   auto finish = Make("FinishCam");
   auto endCam = finish->AddComponent<engine::VirtualCamera>();

@@ -258,7 +258,9 @@ void GameManager::LockCamY(bool isLock) {
 }
 
 void GameManager::SetCamTarget(Ref<engine::Transform> follow) {
-  if (gameCam) gameCam->Follow = std::move(follow);
+  if (!gameCam) return;
+  gameCam->Follow = std::move(follow);
+  gameCam->LookAt = nullptr;  // it looks at what it follows now
 }
 
 void GameManager::SetActiveFlags(bool active) {

@@ -30,9 +30,15 @@ class RaceCamera : public RaceSceneTest {
   float AimError(const glm::vec3& p) {
     return 1.f - glm::dot(Eye().forward(), glm::normalize(p - Eye().position()));
   }
-  void ExpectFollows(const Transform& target, const glm::vec3& offset) {
+  // The eye stands at target + offset and looks at `aim` (the target itself when none).
+  void ExpectFollows(const Transform& target, const glm::vec3& offset, const Transform* aim = nullptr) {
     EXPECT_NEAR(glm::length(Eye().position() - (target.position() + offset)), 0.f, 1e-3f);
-    EXPECT_LT(AimError(target.position()), 1e-3f);
+    EXPECT_LT(AimError((aim ? *aim : target).position()), 1e-3f);
+  }
+  // The race camera: behind the human, looking down the track past him.
+  void ExpectRaceCamera() {
+    ASSERT_TRUE(gm()->gameCam->LookAt);
+    ExpectFollows(gm()->player->transform(), gm()->gameCam->followOffset, gm()->gameCam->LookAt.Get());
   }
 };
 
@@ -43,7 +49,7 @@ TEST_F(RaceCamera, TheMainCameraFollowsTheHumanThroughTheRace) {
   engine::Joystick::Get("movement").Set(0.3f, 1.f);
   engine().RunFor(1.5);
   ASSERT_GT(human.position().z - start.z, 3.f);
-  ExpectFollows(human, gm()->gameCam->followOffset);
+  ExpectRaceCamera();
   // The name labels face the camera that moves.
   EXPECT_LT(glm::length(glm::vec3(gm()->player->playerNameCanvas->rotation() * glm::vec3(0, 0, 1)) - Eye().forward()),
             0.05f);
@@ -59,7 +65,7 @@ TEST_F(RaceCamera, TheRideCameraTakesOverWhileARideHasItOn) {
   EXPECT_LT(AimError(human.transform().position()), 1e-3f);
   human.SetActiveBridgeCam(false);
   engine().Frame();
-  ExpectFollows(human.transform(), gm()->gameCam->followOffset);
+  ExpectRaceCamera();
 }
 
 TEST_F(RaceCamera, AtABotsFinishTheMainCameraTurnsToTheWinner) {
@@ -68,7 +74,7 @@ TEST_F(RaceCamera, AtABotsFinishTheMainCameraTurnsToTheWinner) {
   gm()->SetIsPlaying(false);
   gm()->SetEndCam(bot.transform().Self<Transform>(), true);
   engine().RunFor(0.9);
-  ExpectFollows(gm()->player->transform(), gm()->gameCam->followOffset);  // the race camera for a second
+  ExpectRaceCamera();  // the race camera for a second
   engine().RunFor(0.2);
   ASSERT_TRUE(gm()->endCam);
   ExpectFollows(bot.transform(), gm()->endCam->followOffset);
