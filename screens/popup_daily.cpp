@@ -125,15 +125,9 @@ void PopUpDaily::Start() {
     SetShown(skinObject, false);
     if (day7CoinText) day7CoinText->text = std::to_string(RewardOf(kDays, true, false).coins);
   }
-  Ref<PopUpDaily> self = Self<PopUpDaily>();
-  auto hook = [&self](const Ref<engine::Button>& button, void (PopUpDaily::*handler)()) {
-    if (button) button->onClick.AddListener([self, handler] {
-      if (self) ((*self).*handler)();
-    });
-  };
-  hook(backButton, &PopUpDaily::OnBackButtonClick);
-  hook(claimButton, &PopUpDaily::OnClaimButtonClick);
-  hook(claimX2Button, &PopUpDaily::OnClaimX2ButtonClick);
+  Hook(backButton, &PopUpDaily::OnBackButtonClick);
+  Hook(claimButton, &PopUpDaily::OnClaimButtonClick);
+  Hook(claimX2Button, &PopUpDaily::OnClaimX2ButtonClick);
 }
 
 void PopUpDaily::OnEnable() {

@@ -37,14 +37,9 @@ void PopupSetting::Start() {
     });
   }
   SetOnOff();
-  auto hook = [&self](const Ref<engine::Button>& button, void (PopupSetting::*handler)()) {
-    if (button) button->onClick.AddListener([self, handler] {
-      if (self) ((*self).*handler)();
-    });
-  };
-  hook(soundButton, &PopupSetting::OnSoundButtonClick);
-  hook(musicButton, &PopupSetting::OnMusicButtonClick);
-  hook(hapticButton, &PopupSetting::OnHapticButtonClick);
+  Hook(soundButton, &PopupSetting::OnSoundButtonClick);
+  Hook(musicButton, &PopupSetting::OnMusicButtonClick);
+  Hook(hapticButton, &PopupSetting::OnHapticButtonClick);
 }
 
 void PopupSetting::SetOnOff() {
@@ -57,25 +52,24 @@ void PopupSetting::SetOnOff() {
 }
 
 // The click sounds before the switch takes effect, so turning the sound off is heard.
-void PopupSetting::OnSoundButtonClick() {
+void PopupSetting::Toggle(bool& off, void (ZorvSoundManager::*setter)(bool), const Ref<engine::Image>& image,
+                          const std::string& offSprite, const std::string& onSprite) {
   Click();
-  isSoundOff = !isSoundOff;
-  ZorvSoundManager::Instance()->SetSoundMute(isSoundOff);
-  ShowSwitch(soundImage, isSoundOff, soundOff, soundOn);
+  off = !off;
+  ((*ZorvSoundManager::Instance()).*setter)(off);
+  ShowSwitch(image, off, offSprite, onSprite);
+}
+
+void PopupSetting::OnSoundButtonClick() {
+  Toggle(isSoundOff, &ZorvSoundManager::SetSoundMute, soundImage, soundOff, soundOn);
 }
 
 void PopupSetting::OnMusicButtonClick() {
-  Click();
-  isMusicOff = !isMusicOff;
-  ZorvSoundManager::Instance()->SetMusicMute(isMusicOff);
-  ShowSwitch(musicImage, isMusicOff, musicOff, musicOn);
+  Toggle(isMusicOff, &ZorvSoundManager::SetMusicMute, musicImage, musicOff, musicOn);
 }
 
 void PopupSetting::OnHapticButtonClick() {
-  Click();
-  isHapticOff = !isHapticOff;
-  ZorvSoundManager::Instance()->SetDisableHaptic(isHapticOff);
-  ShowSwitch(hapticImage, isHapticOff, hapticOff, hapticOn);
+  Toggle(isHapticOff, &ZorvSoundManager::SetDisableHaptic, hapticImage, hapticOff, hapticOn);
 }
 
 void PopupSetting::DropdownValueChanged(CustomDropDown& dropdown) {

@@ -3,6 +3,7 @@
 // manager), the language choice and the app's version.
 #include <string>
 
+#include "foundation/sound/zorv_sound_manager.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/selectable.h"
 #include "screens/base_panel.h"
@@ -29,4 +30,8 @@ class PopupSetting : public BasePanel {
   void OnSoundButtonClick();
   void OnMusicButtonClick();
   void OnHapticButtonClick();
+
+ private:
+  void Toggle(bool& off, void (ZorvSoundManager::*setter)(bool), const engine::Ref<engine::Image>& image,
+              const std::string& offSprite, const std::string& onSprite);
 };

@@ -39,16 +39,10 @@ void SpinUI::Start() {
   if (InfoOfGift.size() != kWeights.size())
     Debug::LogWarning("Lucky wheel: " + std::to_string(InfoOfGift.size()) + " segments for " +
                       std::to_string(kWeights.size()) + " weights");
-  Ref<SpinUI> self = Self<SpinUI>();
-  auto hook = [&self](const Ref<engine::Button>& button, void (SpinUI::*handler)()) {
-    if (button) button->onClick.AddListener([self, handler] {
-      if (self) ((*self).*handler)();
-    });
-  };
-  hook(claimButton, &SpinUI::HideFXSpin);
-  hook(claimX2Button, &SpinUI::ClaimX2);
-  hook(btnVideo, &SpinUI::BtnFree);
-  hook(btnExit, &SpinUI::BtnExit);
+  Hook(claimButton, &SpinUI::HideFXSpin);
+  Hook(claimX2Button, &SpinUI::ClaimX2);
+  Hook(btnVideo, &SpinUI::BtnFree);
+  Hook(btnExit, &SpinUI::BtnExit);
 }
 
 void SpinUI::OnEnable() {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "foundation/constants/string_const.h"
 #include "foundation/prefs/date_time_text.h"
 #include "gameplay/flow/game_manager.h"
 #include "tests/screens/race_scene_fixture.h"
@@ -180,7 +181,7 @@ TEST_F(Daily, DaySevenShowsTheDailySkinOrTheCoinsOnceItIsOwned) {
   engine().RunFor(0.1);
   EXPECT_TRUE(daily().skinObject->activeSelf());
   EXPECT_EQ(daily().day7CoinText->text, "2000");
-  EXPECT_EQ(daily().skinRewardDay7Image->sprite(), "skin_12");
+  EXPECT_EQ(daily().skinRewardDay7Image->sprite, "skin_12");
   EXPECT_EQ(daily().skinRewardDay7Text->text, "Hockey Star");  // the skin's name in the table
 
   BootAfter("2027-03-09 20:00", 6, [] { Prefs::UNLOCK_SKIN(PopUpDaily::kDay7Skin); });
@@ -235,7 +236,7 @@ TEST_F(Daily, ARewardIsPaidOncePerDueDay) {
   EXPECT_FALSE(ui().IsActive(UIType::DAILY));
   daily().ClaimReward(false);
   Land();
-  EXPECT_EQ(Prefs::SAVE_MONEY(), 0);
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 100);  // the first claim's, nothing more
   EXPECT_EQ(Prefs::SAVE_DAILY(), 1);
   EXPECT_EQ(Count("CLAIM_DAILY_DAY_2"), 0);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/game/headless_player.h"
 #include "tests/screens/race_scene_fixture.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(Wheel, TheWheelRestsOnTheDrawnSegmentAndTheNextTurnStartsThere) {
     const float moved = std::fabs(RestAngle() - before);
     EXPECT_LT(std::min(moved, 360.f - moved), 20.f) << position;
     engine().RunFor(spin().timeRotate + 0.1);
-    const float past = RestAngle() - spin().angleOfoneGift * static_cast<float>(position + 1);
+    const float past = std::fmod(RestAngle() - spin().angleOfoneGift * static_cast<float>(position + 1) + 720.f, 360.f);
     EXPECT_GE(past, SpinUI::kExtraAngleMin - 0.01f) << position;
     EXPECT_LE(past, SpinUI::kExtraAngleMax + 0.01f) << position;
     spin().HideFXSpin();
@@ -257,7 +258,10 @@ TEST_F(Wheel, ACooldownOfNoSecondsGivesTheSpinBackAtOnce) {
 TEST_F(Wheel, LeavingThePrizePanelAnyWayCreditsItsCoinsOnce) {
   Open(2);
   SpinOnto(0);
-  Tap(spin().btnExit);  // straight out, without collecting
+  // The panel covers the exit button; leaving from code (say, a back key) goes out
+  // without collecting.
+  EXPECT_FALSE(game::HeadlessPlayer::Reachable(*spin().btnExit));
+  spin().BtnExit();
   EXPECT_FALSE(ui().IsActive(UIType::SPIN));
   engine().RunFor(0.8);
   EXPECT_EQ(Prefs::SAVE_MONEY(), 100);
