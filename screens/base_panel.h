@@ -27,4 +27,15 @@ class BasePanel : public engine::Component {
  protected:
   // Plays the click sound.
   static void Click();
+
+  // Wires `button` (if any) to a handler of this panel; a tap after the panel is gone
+  // does nothing.
+  template <class P>
+  void Hook(const engine::Ref<engine::Button>& button, void (P::*handler)()) {
+    if (!button) return;
+    engine::Ref<P> self = Self<P>();
+    button->onClick.AddListener([self, handler] {
+      if (self) ((*self).*handler)();
+    });
+  }
 };

@@ -1,11 +1,15 @@
 #include "screens/race_screens.h"
 
+#include <cmath>
+
 #include "foundation/localization/update_localize_font.h"
 #include "foundation/prefs/prefs.h"
 #include "foundation/pool/item_pool_manager.h"
 #include "platform/engine/core/layers.h"
+#include "platform/engine/localization/localization.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/ui/ui.h"
+#include "screens/localized_text.h"
 #include "screens/tut_ui.h"
 
 namespace screens {
@@ -286,6 +290,255 @@ Ref<PopupGift> BuildGift(Transform& canvas) {
   return gift;
 }
 
+// ---- daily reward, lucky wheel, rate, settings, ad break, no internet ----
+
+// Puts a "GameString" entry on a label: the text follows the selected locale.
+Ref<engine::Text> Localize(const Ref<engine::Text>& text, const std::string& entry) {
+  text->gameObject().AddComponent<LocalizedText>()->SetEntry(entry);
+  return text;
+}
+
+Ref<engine::Text> Words(const std::string& name, Transform& parent, const std::string& entry, glm::vec2 anchor,
+                        glm::vec2 position, glm::vec2 size, float fontSize = 48.f) {
+  return Localize(Label(name, parent, entry, anchor, position, size, fontSize), entry);
+}
+
+// A button whose caption is a "GameString" entry.
+Ref<engine::Button> WordsButton(const std::string& name, Transform& parent, const std::string& sprite,
+                                glm::vec2 position, glm::vec2 size, const std::string& entry) {
+  auto button = MakeButton(name, parent, sprite, kCentre, position, size);
+  Words("Text", button->transform(), entry, kCentre, {0.f, 0.f}, size * 0.9f);
+  return button;
+}
+
+// A popup whose title follows the selected locale.
+template <class P>
+Ref<P> MakeWordsPopup(const std::string& name, Transform& canvas, UIType kind, const std::string& title,
+                      bool closeButton = true) {
+  auto panel = MakePopup<P>(name, canvas, kind, title, closeButton);
+  if (auto label = MainOf(*panel).Find("Title")) Localize(label->gameObject().template GetComponent<engine::Text>(), title);
+  return panel;
+}
+
+// One day of the calendar: the cell, its light and shine, the reward picture and
+// amount, and the blur with the tick of a claimed day.
+Ref<ItemDaily> BuildDailyCell(Transform& parent, int day, glm::vec2 position, glm::vec2 size, const std::string& icon,
+                              const std::string& amount) {
+  auto cell = Node("Day" + std::to_string(day), parent, kCentre, position, size);
+  auto item = cell->AddComponent<ItemDaily>();
+  item->lightBox = Picture("LightBox", cell->transform(), "daily_light", kCentre, {0.f, 0.f}, size + 40.f)
+                       ->gameObject()
+                       .Self();
+  item->lightBox->SetActive(false);
+  item->thisImage = Picture(*cell, "daily_cell", false);
+  item->shine = std::make_shared<engine::Material>("DailyShine");
+  Words("Day", cell->transform(), "Day " + std::to_string(day), kTop, {0.f, -36.f}, {size.x - 20.f, 60.f}, 36.f);
+  item->image = Picture("Icon", cell->transform(), icon, kCentre, {0.f, 0.f}, {120.f, 120.f});
+  Label("Amount", cell->transform(), amount, kBottom, {0.f, 40.f}, {size.x - 20.f, 60.f}, 40.f);
+  auto blur = Stretch("Blur", cell->transform());
+  Picture(*blur, "dim", false, kDim);
+  item->blur = blur;
+  item->tick = Picture("Tick", blur->transform(), "daily_tick", kCentre, {0.f, 0.f}, {110.f, 110.f})->gameObject().Self();
+  blur->SetActive(false);
+  return item;
+}
+
+Ref<PopUpDaily> BuildDaily(Transform& canvas) {
+  auto daily = MakeWordsPopup<PopUpDaily>("PopupDaily", canvas, UIType::DAILY, "Daily Reward", false);
+  Transform& main = MainOf(*daily);
+  daily->backButton = MakeButton("BackButton", main, "button_close", kCentre, {420.f, 540.f}, {110.f, 110.f});
+  struct Cell {
+    glm::vec2 position;
+    const char* icon;
+    const char* amount;
+  };
+  const glm::vec2 small{210.f, 280.f};
+  const Cell cells[6] = {{{-345.f, 250.f}, "daily_coins", "100"},   {{-115.f, 250.f}, "daily_coins", "200"},
+                         {{115.f, 250.f}, "daily_spins", "x3"},     {{345.f, 250.f}, "daily_coins", "500"},
+                         {{-345.f, -80.f}, "daily_boosters", "x1"}, {{-115.f, -80.f}, "daily_coins", "1000"}};
+  for (int i = 0; i < 6; ++i) {
+    daily->items.push_back(BuildDailyCell(main, i + 1, cells[i].position, small, cells[i].icon, cells[i].amount));
+  }
+  // Day 7: two of each booster, and the daily skin with coins (more coins once it is owned).
+  auto seventh = BuildDailyCell(main, PopUpDaily::kDays, {230.f, -80.f}, {440.f, 280.f}, "daily_boosters", "x2");
+  Transform& cell = seventh->transform();
+  seventh->image->GetComponent<engine::RectTransform>()->anchoredPosition = {-140.f, 0.f};
+  cell.Find("Amount")->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-140.f, 40.f};
+  auto skin = Node("Skin", cell, kCentre, {60.f, 10.f}, {150.f, 180.f});
+  daily->skinObject = skin;
+  daily->skinRewardDay7Image = Picture("Image", skin->transform(), "", kCentre, {0.f, 20.f}, {120.f, 140.f});
+  daily->skinRewardDay7Text = Localize(Label("Name", skin->transform(), "", kBottom, {0.f, -10.f}, {180.f, 40.f}, 28.f), "");
+  daily->day7CoinText = Label("Coins", cell, std::to_string(PopUpDaily::RewardOf(PopUpDaily::kDays, false, false).coins),
+                              kCentre, {165.f, 0.f}, {110.f, 60.f}, 36.f);
+  // The cell's tick and blur cover the whole cell, so they go on top.
+  cell.Find("Blur")->SetAsLastSibling();
+  daily->items.push_back(seventh);
+  for (const auto& item : daily->items) daily->listItemPos.push_back(item->GetComponent<engine::RectTransform>());
+
+  daily->claimButton = WordsButton("ClaimButton", main, "button_green", {-200.f, -420.f}, {380.f, 150.f}, "Claim");
+  daily->claimX2Button = WordsButton("ClaimX2Button", main, "button_yellow", {200.f, -420.f}, {380.f, 150.f}, "Claim x3");
+  Picture("AdIcon", daily->claimX2Button->transform(), "ad_icon", {0.f, 0.5f}, {50.f, 0.f}, {72.f, 72.f});
+  return daily;
+}
+
+// The wheel's segments in wheel order, with the weights of SpinUI::kWeights.
+std::vector<valueGift> WheelSegments() {
+  auto coins = [](int amount) { return valueGift{amount, 0, "prize_coins", TypeGift::COIN, BoosterType::BOMB}; };
+  auto booster = [](int amount, const char* sprite, BoosterType type) {
+    return valueGift{amount, 0, sprite, TypeGift::BOOSTER, type};
+  };
+  return {coins(100),
+          valueGift{1, 0, "prize_skin", TypeGift::SKIN, BoosterType::BOMB},
+          coins(250),
+          booster(2, "prize_super_ball", BoosterType::SNOWUP),
+          booster(1, "prize_blizzard", BoosterType::ICE),
+          coins(1000),
+          booster(1, "prize_super_speed", BoosterType::SPEEDUP),
+          coins(500)};
+}
+
+Ref<SpinUI> BuildSpin(Transform& canvas) {
+  auto spin = MakeWordsPopup<SpinUI>("SpinUI", canvas, UIType::SPIN, "Lucky Wheel", false);
+  Transform& main = MainOf(*spin);
+  spin->InfoOfGift = WheelSegments();
+  spin->btnExit = MakeButton("ExitButton", main, "button_close", kCentre, {420.f, 540.f}, {110.f, 110.f});
+
+  // The wheel: segment i sits under the pointer when the wheel rests 5 to 14 degrees past
+  // 45 x (i + 1), so its middle is drawn at minus 45 x (i + 1) + 9.5 degrees.
+  const glm::vec2 centre{0.f, 60.f};
+  const float radius = 380.f;
+  auto wheel = Node("Wheel", main, kCentre, centre, glm::vec2(2.f * radius));
+  Picture(*wheel, "wheel", false);
+  spin->spinningColumn = wheel->transform().Self<Transform>();
+  const int count = static_cast<int>(spin->InfoOfGift.size());
+  for (int i = 0; i < count; ++i) {
+    const auto& gift = spin->InfoOfGift[static_cast<size_t>(i)];
+    const float degrees = -(360.f / static_cast<float>(count) * static_cast<float>(i + 1) + 9.5f);
+    const float a = glm::radians(degrees);
+    const glm::vec2 at = glm::vec2(-std::sin(a), std::cos(a)) * (radius * 0.62f);
+    auto segment = Node("Segment" + std::to_string(i), wheel->transform(), kCentre, at, {160.f, 200.f});
+    segment->transform().SetLocalEulerAngles({0.f, 0.f, degrees});
+    Picture("Icon", segment->transform(), gift.spriteGift, kCentre, {0.f, 20.f}, {110.f, 110.f});
+    if (gift.typeGift != TypeGift::SKIN)
+      Label("Amount", segment->transform(), std::to_string(gift.Amount), kBottom, {0.f, 20.f}, {150.f, 50.f}, 36.f);
+  }
+  Picture("Pointer", main, "wheel_pointer", kCentre, centre + glm::vec2(0.f, radius + 10.f), {90.f, 120.f});
+  const int lamps = 12;
+  for (int i = 0; i < lamps; ++i) {
+    const float a = glm::radians(360.f / lamps * static_cast<float>(i));
+    auto lamp = Picture("Lamp" + std::to_string(i), main, "wheel_lamp", kCentre,
+                        centre + glm::vec2(-std::sin(a), std::cos(a)) * (radius + 30.f), {50.f, 50.f});
+    lamp->gameObject().SetActive(false);
+    spin->listLightObject.push_back(lamp->gameObject().Self());
+  }
+
+  // The spin button: "Free (n)" while free spins are stored, else "Spin" for an ad.
+  spin->btnVideo = MakeButton("SpinButton", main, "button_green", kCentre, {0.f, -440.f}, {420.f, 150.f});
+  Transform& button = spin->btnVideo->transform();
+  spin->adsText = Label("Text", button, "Free", kCentre, {-30.f, 0.f}, {240.f, 100.f}, 56.f);
+  spin->adsText->gameObject().AddComponent<UpdateLocalizeFont>()->rectTransformUpdate =
+      spin->btnVideo->GetComponent<engine::RectTransform>();
+  spin->freeSpinText = Label("FreeCount", button, "(1)", kCentre, {130.f, 0.f}, {100.f, 80.f}, 44.f);
+  spin->adsIcon = Picture("AdIcon", button, "ad_icon", {0.f, 0.5f}, {50.f, 0.f}, {72.f, 72.f})->gameObject().Self();
+  spin->adsIcon->SetActive(false);
+  auto cooldown = Node("TimeDaily", main, kCentre, {0.f, -560.f}, {300.f, 90.f});
+  spin->TimeDailyObject = cooldown;
+  spin->timeDayli = Label("Time", cooldown->transform(), "00:00", kCentre, {0.f, 0.f}, {280.f, 80.f});
+  cooldown->SetActive(false);
+
+  // The prize panel covers the wheel until the prize is collected.
+  auto prize = Stretch("FXSpin", main);
+  Picture(*prize, "dim", true, kDim);
+  spin->fXSpin = prize;
+  Picture("Frame", prize->transform(), "wheel_prize_panel", kCentre, {0.f, 0.f}, {720.f, 720.f});
+  spin->imgGift = Picture("Gift", prize->transform(), "", kCentre, {0.f, 100.f}, {240.f, 240.f});
+  spin->txtGift = Label("Amount", prize->transform(), "0", kCentre, {0.f, -80.f}, {400.f, 90.f}, 64.f);
+  spin->claimButton = WordsButton("ClaimButton", prize->transform(), "button_green", {-170.f, -250.f}, {320.f, 140.f},
+                                  "Claim");
+  spin->claimX2Button = WordsButton("ClaimX2Button", prize->transform(), "button_yellow", {170.f, -250.f},
+                                    {320.f, 140.f}, "Claim x3");
+  Picture("AdIcon", spin->claimX2Button->transform(), "ad_icon", {0.f, 0.5f}, {40.f, 0.f}, {64.f, 64.f});
+  prize->SetActive(false);
+  return spin;
+}
+
+Ref<PopupRate> BuildRate(Transform& canvas) {
+  auto rate = MakeWordsPopup<PopupRate>("PopupRate", canvas, UIType::RATE, "Rate Us");
+  Transform& main = MainOf(*rate);
+  Words("Question", main, "Do you like the game?", kCentre, {0.f, 300.f}, {800.f, 100.f}, 52.f);
+  for (int i = 0; i < PopupRate::kFiveStars; ++i) {
+    auto star = MakeButton("Star" + std::to_string(i + 1), main, "star_empty", kCentre,
+                           {-320.f + 160.f * static_cast<float>(i), 80.f}, {140.f, 135.f});
+    auto lit = Picture("Lit", star->transform(), "star_lit", kCentre, {0.f, 0.f}, {120.f, 115.f});
+    lit->gameObject().SetActive(false);
+    rate->listLightStar.push_back(lit->gameObject().Self());
+    if (i + 1 < PopupRate::kFiveStars)
+      rate->listLowerStarButton.push_back(star);
+    else
+      rate->FiveStarButton = star;
+  }
+  rate->OkButton = WordsButton("OkButton", main, "button_green", {0.f, -300.f}, {420.f, 150.f}, "OK");
+  rate->SubmitButton = WordsButton("SubmitButton", main, "button_yellow", {0.f, -300.f}, {420.f, 150.f}, "Submit");
+  rate->SubmitButton->gameObject().SetActive(false);
+  return rate;
+}
+
+Ref<PopupSetting> BuildSetting(Transform& canvas) {
+  auto setting = MakeWordsPopup<PopupSetting>("PopupSetting", canvas, UIType::SETTING, "Settings");
+  Transform& main = MainOf(*setting);
+  struct Row {
+    const char* entry;
+    const char* name;
+    const char* sprite;
+    float y;
+    Ref<engine::Button>* button;
+    Ref<engine::Image>* image;
+  };
+  const Row rows[] = {
+      {"Music", "MusicButton", "music_on", 300.f, &setting->musicButton, &setting->musicImage},
+      {"Sound", "SoundButton", "sound_on", 150.f, &setting->soundButton, &setting->soundImage},
+      {"Haptics", "HapticButton", "haptic_on", 0.f, &setting->hapticButton, &setting->hapticImage},
+  };
+  for (const auto& row : rows) {
+    Words(std::string(row.name) + "Label", main, row.entry, kCentre, {-180.f, row.y}, {400.f, 90.f});
+    *row.button = MakeButton(row.name, main, row.sprite, kCentre, {250.f, row.y}, {180.f, 90.f});
+    *row.image = (*row.button)->GetComponent<engine::Image>();
+  }
+
+  setting->dropdownBG = Stretch("DropdownBG", main);
+  Picture(*setting->dropdownBG, "dim", true, kDim);
+  setting->dropdownBG->SetActive(false);
+  Words("LanguageLabel", main, "Language", kCentre, {-180.f, -170.f}, {400.f, 90.f});
+  auto field = Node("LanguageDropdown", main, kCentre, {200.f, -170.f}, {360.f, 100.f});
+  Picture(*field, "dropdown_field", true);
+  setting->selectLanguageDropDown = field->AddComponent<CustomDropDown>();
+  setting->selectLanguageDropDown->itemHeight = 64.f;
+  setting->selectLanguageDropDown->captionText = Label("Caption", field->transform(), "", kCentre, {0.f, 0.f},
+                                                       {340.f, 80.f}, 36.f);
+  auto& localization = engine::LocalizationSettings::Get();
+  localization.LoadContent();
+  std::vector<engine::DropdownOption> options;
+  for (const auto& locale : localization.locales()) options.push_back({locale.name, ""});
+  setting->selectLanguageDropDown->AddOptions(options);
+
+  Words("VersionLabel", main, "Version", kCentre, {-180.f, -400.f}, {400.f, 80.f}, 40.f);
+  setting->versionText = Label("VersionText", main, "", kCentre, {200.f, -400.f}, {360.f, 80.f}, 40.f);
+  return setting;
+}
+
+Ref<PopupAds> BuildAdBreak(Transform& canvas) {
+  auto ads = MakeWordsPopup<PopupAds>("PopupAds", canvas, UIType::ADS, "Ad Break", false);
+  Words("Text", MainOf(*ads), "An ad starts in a moment", kCentre, {0.f, 0.f}, {800.f, 200.f}, 52.f);
+  return ads;
+}
+
+Ref<PopupNoInternet> BuildNoInternet(Transform& canvas) {
+  auto notice = MakeWordsPopup<PopupNoInternet>("PopupNoInternet", canvas, UIType::NO_INTERNET, "No Internet");
+  Words("Text", MainOf(*notice), "Please check your connection and try again.", kCentre, {0.f, 0.f}, {800.f, 300.f},
+        52.f);
+  return notice;
+}
+
 Ref<ItemPoolManager> BuildLabelPool(Transform& canvas) {
   auto object = Stretch("PlusAnimPool", canvas);
   auto pool = object->AddComponent<ItemPoolManager>();
@@ -347,18 +600,11 @@ Ref<UIManager> BuildRaceScreens(const std::vector<std::string>& flags, const std
   auto managerObject = engine::CreateUiObject("UIManager", &canvas);
   auto ui = managerObject->AddComponent<UIManager>();
 
-  auto daily = MakePopup<PopUpDaily>("PopupDaily", canvas, UIType::DAILY, "DAILY REWARD", false);
-  daily->backButton = MakeButton("BackButton", MainOf(*daily), "button_close", kCentre, {420.f, 540.f}, {110.f, 110.f});
-  ui->popupDaily = daily;
+  ui->popupDaily = BuildDaily(canvas);
   ui->startUI = BuildHome(canvas, flags);
   ui->skinUI = MakePopup("SkinUI", canvas, UIType::SKIN, "SKINS");
   ui->popupShop = MakePopup("PopupShop", canvas, UIType::SHOP, "SHOP");
-  auto spin = MakePopup<SpinUI>("SpinUI", canvas, UIType::SPIN, "LUCKY WHEEL");
-  auto cooldown = Node("TimeDaily", MainOf(*spin), kCentre, {0.f, -400.f}, {300.f, 90.f});
-  spin->TimeDailyObject = cooldown;
-  spin->timeDayli = Label("Time", cooldown->transform(), "00:00", kCentre, {0.f, 0.f}, {280.f, 80.f});
-  cooldown->SetActive(false);
-  ui->spinUI = spin;
+  ui->spinUI = BuildSpin(canvas);
   ui->gameUI = BuildHud(canvas, ui->timerText, ui->teabreakObject, ui->timeTeabreakText, ui->timeTeabreakFill);
   ui->popupGift = BuildGift(canvas);
   ui->winUI = BuildWin(canvas);
@@ -373,11 +619,11 @@ Ref<UIManager> BuildRaceScreens(const std::vector<std::string>& flags, const std
   ui->moneyText = Label("MoneyText", counter->transform(), "0", kCentre, {40.f, 0.f}, {240.f, 90.f});
 
   ui->popupNew = MakePopup("PopupNew", canvas, UIType::NEW, "NEW BOOSTER");
-  ui->popupRate = MakePopup("PopupRate", canvas, UIType::RATE, "RATE US");
-  ui->popupSetting = MakePopup("PopupSetting", canvas, UIType::SETTING, "SETTINGS");
+  ui->popupRate = BuildRate(canvas);
+  ui->popupSetting = BuildSetting(canvas);
   ui->tutUI = MakePopup<TutUI>("TutUI", canvas, UIType::TUTORIAL, "BOOSTERS");
-  ui->popupAds = MakePopup("PopupAds", canvas, UIType::ADS, "AD BREAK", false);
-  ui->popupNoInternet = MakePopup("PopupNoInternet", canvas, UIType::NO_INTERNET, "NO INTERNET");
+  ui->popupAds = BuildAdBreak(canvas);
+  ui->popupNoInternet = BuildNoInternet(canvas);
   ui->flyMoney = BuildCoinFlight(canvas);
   ui->plusAnimPool = BuildLabelPool(canvas);
   return ui;

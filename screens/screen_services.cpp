@@ -4,6 +4,7 @@
 #include "gameplay/flow/loading.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "platform/sdk/analytics/analytics_sdk.h"
 #include "services/ads/guarded.h"
 #include "services/ads/manager_ads.h"
 #include "services/analytics/firebase_log.h"
@@ -13,6 +14,8 @@ namespace screens {
 void LogEvent(const std::string& name) {
   FirebaseLog::Send(name);
 }
+
+void SendEvent(const std::string& name) { sdk::AnalyticsSdk::Get().LogEvent(name); }
 
 void ShowInterstitial() {
   if (ManagerAds::ins)

@@ -12,6 +12,8 @@
 namespace screens {
 
 void LogEvent(const std::string& name);
+// Straight to the analytics service, without a line in the debug log.
+void SendEvent(const std::string& name);
 // An interstitial with no callback (subject to the ads manager's cooldown).
 void ShowInterstitial();
 // `granted` runs once when the reward comes, and only while `owner` lives.

@@ -20,8 +20,11 @@
 #include "screens/game_ui.h"
 #include "screens/lose_ui.h"
 #include "screens/plus_anim.h"
+#include "screens/popup_ads.h"
 #include "screens/popup_daily.h"
 #include "screens/popup_gift.h"
+#include "screens/popup_rate.h"
+#include "screens/popup_setting.h"
 #include "screens/spin_ui.h"
 #include "screens/start_ui.h"
 #include "screens/win_ui.h"
@@ -38,11 +41,11 @@ class UIManager : public ZorvSingleton<UIManager> {
   engine::Ref<LoseUI> loseUI;
   engine::Ref<SpinUI> spinUI;
   engine::Ref<PopUpDaily> popupDaily;
-  engine::Ref<BasePanel> popupRate;
-  engine::Ref<BasePanel> popupSetting;
+  engine::Ref<PopupRate> popupRate;
+  engine::Ref<PopupSetting> popupSetting;
   engine::Ref<BasePanel> popupShop;
-  engine::Ref<BasePanel> popupNoInternet;
-  engine::Ref<BasePanel> popupAds;
+  engine::Ref<PopupNoInternet> popupNoInternet;
+  engine::Ref<PopupAds> popupAds;
   engine::Ref<BasePanel> popupNew;
   engine::Ref<BasePanel> tutUI;
   engine::Ref<PopupGift> popupGift;

@@ -37,15 +37,37 @@ std::array<Ref<engine::Button>, 3> BoosterButtons(const GameUI& hud) {
   return {hud.iceButton, hud.superBallButton, hud.speedButton};
 }
 
+// The rate popup, the daily reward and the lucky wheel: five stars, the day's reward
+// (tripled by an ad when watching ads), one spin with a free spin and its prize.
+void WantRewards(UIManager& ui, const HeadlessPlayer::Situation& seen, std::vector<HeadlessPlayer::Choice>& wanted) {
+  const bool takeAd = seen.watchAds && !seen.adGivenUp;
+  if (auto rate = ui.popupRate) {
+    if (rate->numberStar < PopupRate::kFiveStars)
+      wanted.push_back({rate->FiveStarButton, "five stars on the rate popup"});
+    else
+      wanted.push_back({rate->SubmitButton, "submit on the rate popup"});
+  }
+  if (auto daily = ui.popupDaily) {
+    if (takeAd) wanted.push_back({daily->claimX2Button, "claim x3 (for an ad) on the daily reward"});
+    wanted.push_back({daily->claimButton, "claim on the daily reward"});
+  }
+  if (auto spin = ui.spinUI) {
+    if (takeAd) wanted.push_back({spin->claimX2Button, "claim x3 (for an ad) on the lucky wheel"});
+    wanted.push_back({spin->claimButton, "claim on the lucky wheel"});
+    if (!seen.wheelSpun && spin->numberFreeSpin > 0) wanted.push_back({spin->btnVideo, "spin on the lucky wheel"});
+    wanted.push_back({spin->btnExit, "close on the lucky wheel"});
+  }
+}
+
 }  // namespace
 
 HeadlessPlayer::Choice HeadlessPlayer::Choose(UIManager& ui, const Situation& seen) {
   std::vector<Choice> wanted;
   // Popups first: a person closes what opened over the game.
-  for (const auto& panel : {ui.popupNoInternet, ui.tutUI, ui.popupNew, ui.popupRate, ui.popupSetting, ui.skinUI,
-                            ui.popupShop, Ref<BasePanel>(ui.spinUI)})
+  for (const auto& panel : {Ref<BasePanel>(ui.popupNoInternet), ui.tutUI, ui.popupNew, Ref<BasePanel>(ui.popupSetting),
+                            ui.skinUI, ui.popupShop})
     if (panel) wanted.push_back({panel->closeButton, std::string("close on the ") + UITypeName(panel->uiType)});
-  if (ui.popupDaily && !seen.raceStarted) wanted.push_back({ui.popupDaily->backButton, "back on the daily reward"});
+  WantRewards(ui, seen, wanted);
   if (ui.popupGift) {
     wanted.push_back({ui.popupGift->continue2Button, "continue on the gift"});
     wanted.push_back({ui.popupGift->continue1Button, "continue on the gift"});
@@ -97,6 +119,8 @@ void HeadlessPlayer::Look() {
     if (adTappedAt_ >= 0) adTappedAt_ = now;
     return;
   }
+  // An ad button that has gone (its reward was paid) is no longer waited for.
+  if (adTappedAt_ >= 0 && !(adTapped_ && adTapped_->gameObject().activeInHierarchy())) adTappedAt_ = -1;
   if (adTappedAt_ >= 0 && now - adTappedAt_ > kNoAdSeconds) seen_.adGivenUp = true;
   if (GameManager::HasInstance() && GameManager::Instance()->IsPlaying()) {
     if (playingSince_ < 0) playingSince_ = engine.time();
@@ -128,10 +152,15 @@ void HeadlessPlayer::Look() {
   lastTap_ = now;
   engine::Debug::Log("Player: taps " + choice.what);
   input.TapPath(path);
-  if (ui->startUI && choice.button == ui->startUI->tapToStartButton) seen_.raceStarted = true;
   const bool adButton =
-      (ui->winUI && choice.button == ui->winUI->adsButton) || (ui->loseUI && choice.button == ui->loseUI->adsButton);
-  if (adButton && adTappedAt_ < 0) adTappedAt_ = now;
+      (ui->winUI && choice.button == ui->winUI->adsButton) || (ui->loseUI && choice.button == ui->loseUI->adsButton) ||
+      (ui->popupDaily && choice.button == ui->popupDaily->claimX2Button) ||
+      (ui->spinUI && choice.button == ui->spinUI->claimX2Button);
+  if (ui->spinUI && choice.button == ui->spinUI->btnVideo) seen_.wheelSpun = true;
+  if (adButton && adTappedAt_ < 0) {
+    adTappedAt_ = now;
+    adTapped_ = choice.button;
+  }
   if (ui->gameUI) {
     const auto buttons = BoosterButtons(*ui->gameUI);
     for (size_t i = 0; i < buttons.size(); ++i)

@@ -2,10 +2,13 @@
 // The person holding the phone in headless runs: looks at the screen once per frame and
 // taps what a person would, through the same taps a finger makes, so whatever is drawn
 // over a button (a popup, the ad blocker, the loading screen) takes the tap instead.
-// Popups are closed, the home screen's start is tapped, each booster on the HUD is used
-// once a race while it has stock, and each end screen is left through its plain continue
+// Popups are closed, the daily reward is claimed when it is offered, the lucky wheel is
+// spun once when it opens with a free spin and its prize collected, the rate popup gets
+// five stars, the home screen's start is tapped, each booster on the HUD is used once a
+// race while it has stock, and each end screen is left through its plain continue
 // button. Asked to watch ads, the player also takes the rewarded offers: the end screens'
-// ad buttons (falling back to continue when no ad comes) and the boosters with no stock.
+// ad buttons and the triple claims of the daily reward and the wheel's prize (falling
+// back to the plain button when no ad comes) and the boosters with no stock.
 // (The race itself is steered by the autopilot through the joystick.)
 #include <cstddef>
 #include <string>
@@ -36,11 +39,11 @@ class HeadlessPlayer {
   };
   // What the player has seen in this scene, which the choice depends on.
   struct Situation {
-    bool raceStarted = false;   // Start was tapped; a daily reward popup left behind is ignored
     bool watchAds = false;
     double racing = -1;         // game seconds since the race began playing, or -1
     bool boosterUsed[3] = {};   // this race
-    bool adGivenUp = false;     // an end screen's ad button brought nothing
+    bool adGivenUp = false;     // an ad button (end screen, daily reward, wheel prize) brought nothing
+    bool wheelSpun = false;     // the lucky wheel was spun in this scene
   };
   static Choice Choose(UIManager& ui, const Situation& seen);
   // The button is drawn on top at its centre, so a tap there reaches it.
@@ -53,7 +56,8 @@ class HeadlessPlayer {
   int scenesSeen_ = -1;
   Situation seen_;
   double playingSince_ = -1;
-  double adTappedAt_ = -1;  // real seconds; an end screen's ad button was tapped
+  double adTappedAt_ = -1;  // real seconds; an ad button was tapped
+  engine::Ref<engine::Button> adTapped_;
   std::string looking_;  // the path of the button being looked at
   double lookingSince_ = 0;
   double lastTap_ = -1e9;

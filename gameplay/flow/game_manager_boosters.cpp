@@ -305,7 +305,15 @@ engine::Routine GameManager::IeCountTimeSpin() {
   co_await engine::NextFrame{};
   const int stored = Prefs::SAVE_TIME_SPIN();
   if (stored <= 0) {
-    if (stored < 0) Debug::LogWarning("Free spin: a cooldown of " + std::to_string(stored) + " s is read as none");
+    if (stored < 0) {
+      Debug::LogWarning("Free spin: a cooldown of " + std::to_string(stored) + " s is read as none");
+      Prefs::SAVE_TIME_SPIN(0);
+      // A cooldown run out below zero still gives its spin back, at once.
+      if (Prefs::SAVE_FREE_SPIN() <= 0) {
+        Prefs::SAVE_FREE_SPIN(1);
+        if (auto ui = UIManager::Instance(); ui->spinUI) ui->spinUI->SetFreeSpinValue();
+      }
+    }
     SetTimeDailyShown(false);
     co_return;
   }

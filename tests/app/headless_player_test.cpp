@@ -74,6 +74,12 @@ class Loop : public ::testing::Test {
     return false;
   }
 
+  // Neither the daily reward nor the lucky wheel comes up, for tests about the races.
+  void NothingToClaim() {
+    Prefs::SAVE_TIME_DAILY(engine_->clock().FormatNow());
+    Prefs::SAVE_FREE_SPIN(0);
+  }
+
   size_t Find(const std::string& text, size_t from = 0) const {
     for (size_t i = from; i < account_.size(); ++i)
       if (account_[i].find(text) != std::string::npos) return i;
@@ -90,35 +96,54 @@ class Loop : public ::testing::Test {
 
 TEST_F(Loop, ThreeRacesFromAFreshInstallPayEveryRewardAndAdvanceOncePerWin) {
   ASSERT_TRUE(Play({3, 0, 2}, 240.0));
-  EXPECT_EQ(Prefs::SAVE_MONEY(), 300 + 50 + 200);
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 100 + 300 + 100 + 50 + 200);  // the day's, a win, the wheel's, ...
   EXPECT_EQ(Prefs::SAVE_LEVEL(), 3);
+  EXPECT_EQ(Prefs::SAVE_DAILY(), 1);
 
   // The account: each screen as it opens, in the order a person met them.
   size_t at = 0;
-  for (const char* step : {"UI: daily reward screen shown", "Player: taps back on the daily reward",
-                           "UI: home screen shown", "Player: taps Start", "UI: race HUD screen shown",
-                           "UI: gift screen shown", "Player: taps continue on the gift", "UI: win screen shown",
-                           "Player: taps continue on the win screen", "Coins: +300 credited, 300 in all",
-                           "Loading: scene Game in place", "Player: taps Start", "UI: lose screen shown",
-                           "Player: taps continue on the lose screen", "Coins: +50 credited, 350 in all",
-                           "Loading: scene Game in place", "Player: taps close on the new booster",
-                           "Player: taps Start", "UI: win screen shown", "Coins: +200 credited, 550 in all"}) {
+  for (const char* step : {"UI: daily reward screen shown", "Player: taps claim on the daily reward",
+                           "Coins: +100 credited, 100 in all", "UI: home screen shown", "Player: taps Start",
+                           "UI: race HUD screen shown", "UI: gift screen shown", "Player: taps continue on the gift",
+                           "UI: win screen shown", "Player: taps continue on the win screen",
+                           "Coins: +300 credited, 400 in all", "Loading: scene Game in place",
+                           // The wheel opens once an app run at a scene start with a free spin stored.
+                           "UI: lucky wheel screen shown", "Player: taps spin on the lucky wheel",
+                           "Lucky wheel: stopped on segment 0, 100 coins", "Player: taps claim on the lucky wheel",
+                           "Coins: +100 credited, 500 in all", "Player: taps close on the lucky wheel",
+                           "Player: taps Start", "UI: lose screen shown", "Player: taps continue on the lose screen",
+                           "Coins: +50 credited, 550 in all", "Loading: scene Game in place",
+                           "Player: taps close on the new booster", "Player: taps Start", "UI: win screen shown",
+                           "Coins: +200 credited, 750 in all"}) {
     at = Find(step, at);
     ASSERT_NE(at, std::string::npos) << step;
   }
+  // The day's reward is claimed once, not again at the next scene starts.
+  EXPECT_EQ(Find("Player: taps claim on the daily reward", Find("Player: taps claim on the daily reward") + 1),
+            std::string::npos);
   EXPECT_EQ(engine_->log().Count(LogLevel::Error), 0u);
 }
 
-TEST_F(Loop, TheFirstSceneOfARunMayOpenTheWheelWhichThePlayerCloses) {
+TEST_F(Loop, TheFirstSceneOfARunMayOpenTheWheelWhereThePlayerSpinsOnceAndCollects) {
   Prefs::SAVE_TIME_DAILY(engine_->clock().FormatNow());  // nothing due today
   ASSERT_TRUE(Play({1}, 120.0));
-  const size_t wheel = Find("UI: lucky wheel screen shown");
-  ASSERT_NE(wheel, std::string::npos);
-  EXPECT_NE(Find("Player: taps close on the lucky wheel", wheel), std::string::npos);
-  EXPECT_EQ(Prefs::SAVE_MONEY(), 100);
+  size_t at = 0;
+  for (const char* step : {"UI: lucky wheel screen shown", "Player: taps spin on the lucky wheel",
+                           "Lucky wheel: stopped on segment", "Player: taps close on the lucky wheel"}) {
+    at = Find(step, at);
+    ASSERT_NE(at, std::string::npos) << step;
+  }
+  EXPECT_EQ(Find("Player: taps spin on the lucky wheel", Find("Player: taps spin on the lucky wheel") + 1),
+            std::string::npos);
+  // The prize's coins, if it was coins, came on top of the win's.
+  const std::string& stop = account_[Find("Lucky wheel: stopped on segment")];
+  const size_t comma = stop.find(", ");
+  const int prize = stop.find(" coins") != std::string::npos ? std::stoi(stop.substr(comma + 2)) : 0;
+  EXPECT_EQ(Prefs::SAVE_MONEY(), 100 + prize) << stop;
 }
 
 TEST_F(Loop, AnInterstitialOverTheWinScreenHoldsThePlayersTapUntilItCloses) {
+  NothingToClaim();
   Prefs::SAVE_GIFT_ID(-1);
   double shownAt = -1, closedAt = -1;
   ASSERT_TRUE(Play({2}, 120.0, [&] {
@@ -171,6 +196,7 @@ TEST_F(Loop, WatchingAdsTheEmptyBoosterIsTappedForAnAd) {
 }
 
 TEST_F(Loop, WatchingAdsTheEndScreensAdButtonIsTakenAndGivenUpWhenNoAdComes) {
+  NothingToClaim();
   watchAds_ = true;
   ASSERT_TRUE(Play({0}, 120.0));  // no rewarded ad is ever ready
   const size_t ad = Find("Player: taps the ad button on the lose screen");
@@ -180,6 +206,7 @@ TEST_F(Loop, WatchingAdsTheEndScreensAdButtonIsTakenAndGivenUpWhenNoAdComes) {
 }
 
 TEST_F(Loop, WatchingAdsTheRewardOfTheWinScreensAdIsPaid) {
+  NothingToClaim();
   Prefs::SAVE_GIFT_ID(-1);
   watchAds_ = true;
   bool loaded = false, shown = false;

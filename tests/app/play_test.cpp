@@ -190,6 +190,34 @@ struct LevelRun {
   game::PlayOptions o;
 };
 
+TEST(PlayRun, RunsOnConsecutiveDaysWalkTheDailyCalendar) {
+  LevelRun run("daily", 1);
+  run.o.levels = 1;
+  run.o.seed = 3;
+  run.o.maxSeconds = 12;
+  const int64_t day = 24 * 3600;
+  const int64_t first = *run.o.startTime + 9 * 3600;
+  struct Step {
+    int64_t at;
+    int claimed;
+    int freeSpins;  // the stored free spin leads from a later claim to the wheel; -1: either
+  };
+  // A fresh file, the next day, then three days later (two days missed).
+  for (const Step& step : {Step{first, 1, 0}, Step{first + day, 2, 1}, Step{first + 4 * day, 1, -1}}) {
+    run.o.startTime = step.at;
+    const std::string account = run.Play();
+    EXPECT_EQ(run.Count("CLAIM_DAILY_DAY_" + std::to_string(step.claimed)), 1u) << account;
+    if (step.freeSpins >= 0) {
+      EXPECT_EQ(run.Count("SPIN_FREE"), static_cast<size_t>(step.freeSpins)) << step.at;
+    }
+    const auto stored = nlohmann::json::parse(std::ifstream(run.o.prefsPath));
+    EXPECT_EQ(stored["int"].value("Daily", 0), step.claimed) << step.at;
+  }
+  // The same day again: nothing is due.
+  run.Play();
+  for (int d = 1; d <= 7; ++d) EXPECT_EQ(run.Count("CLAIM_DAILY_DAY_" + std::to_string(d)), 0u) << d;
+}
+
 TEST(PlayRun, AWonFifthLevelIsFollowedByTheBonusLevelWithAdsShownAndTaken) {
   LevelRun run("bonus", 5);
   run.o.levels = 2;

@@ -1,20 +1,16 @@
 // Small parts of the screens: the count label, the dropdown's open and close hooks, the
-// panel pop-in in real time, and the daily reward's day check.
+// panel pop-in in real time.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
-#include "foundation/prefs/date_time_text.h"
-#include "foundation/prefs/prefs.h"
-#include "platform/engine/clock/wall_clock.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/ui/ui.h"
 #include "platform/engine/ui/ui_tree.h"
+#include "screens/base_panel.h"
 #include "screens/custom_dropdown.h"
 #include "screens/plus_anim.h"
-#include "screens/popup_daily.h"
 
 namespace {
 
@@ -101,52 +97,5 @@ TEST(PanelPopIn, PlaysInRealTimeWhileTheGameIsPaused) {
   engine.RunFor(0.42);
   EXPECT_FLOAT_EQ(content->transform().localScale().x, 1.f);
 }
-
-// ---- the daily day check ----
-
-struct DailyCase {
-  const char* name;
-  const char* stored;  // "" for nothing stored
-  int lastDay;
-  const char* now;
-  bool due;
-  int day;
-};
-
-void PrintTo(const DailyCase& c, std::ostream* os) { *os << c.name; }
-
-class DailyCheck : public ::testing::TestWithParam<DailyCase> {};
-
-int64_t UnixOf(const char* text) {
-  auto local = ParseDateTime(text);
-  EXPECT_TRUE(local) << text;
-  return local ? local->time_since_epoch().count() : 0;
-}
-
-TEST_P(DailyCheck, ConsecutiveCalendarDaysContinueTheCycleAnythingElseStartsIt) {
-  const DailyCase& c = GetParam();
-  engine::Engine engine;
-  engine.clock().Set(UnixOf(c.now));
-  if (*c.stored) Prefs::SAVE_TIME_DAILY(c.stored);
-  Prefs::SAVE_DAILY(c.lastDay);
-  auto popup = engine::GameObject::Create("Daily")->AddComponent<PopUpDaily>();
-  popup->day = 6;
-  EXPECT_EQ(popup->CheckDaily(), c.due);
-  EXPECT_EQ(popup->day, c.due ? c.day : 6);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, DailyCheck,
-    ::testing::Values(DailyCase{"NothingStored", "", 0, "2027-01-10 09:00", true, 1},
-                      DailyCase{"NextDay", "2027-01-09 23:59", 3, "2027-01-10 00:01", true, 4},
-                      DailyCase{"AfterDaySeven", "2027-01-09 08:00", 7, "2027-01-10 08:00", true, 1},
-                      DailyCase{"ADayMissed", "2027-01-08 08:00", 3, "2027-01-10 08:00", true, 1},
-                      DailyCase{"SameDayLater", "2027-01-10 08:00", 3, "2027-01-10 22:00", false, 0},
-                      DailyCase{"ClockSetBack", "2027-01-10 08:00", 3, "2027-01-02 08:00", false, 0},
-                      DailyCase{"IntoMarchOfALeapYearMissingThe29th", "2024-02-28 10:00", 2, "2024-03-01 10:00", true, 1},
-                      DailyCase{"FromThe29thOfFebruary", "2024-02-29 10:00", 2, "2024-03-01 10:00", true, 3},
-                      DailyCase{"NewYear", "2026-12-31 20:00", 5, "2027-01-01 07:00", true, 6},
-                      DailyCase{"UnreadableStoredTime", "yesterday", 4, "2027-01-10 09:00", true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Routing,
 TEST_F(RaceScene, TheWheelOpensByItselfOnlyInTheFirstSceneOfARun) {
   Boot([] { ManagerAds::CanShowSpin = true; });
   EXPECT_TRUE(ui().IsActive(UIType::SPIN));
-  Tap(ui().spinUI->closeButton);
+  Tap(ui().spinUI->btnExit);
   EXPECT_FALSE(ui().IsActive(UIType::SPIN));
   EXPECT_TRUE(ui().IsActive(UIType::START));  // hiding the wheel shows home again
   Loading::Instance()->LoadScene("Game", false, 0.1f);
@@ -63,14 +63,14 @@ TEST_F(RaceScene, TheWheelOpensByItselfOnlyInTheFirstSceneOfARun) {
   EXPECT_TRUE(ui().IsActive(UIType::START));
 }
 
-TEST_F(RaceScene, TheDailyBackButtonShowsHomeOverThePopup) {
+TEST_F(RaceScene, TheDailyBackButtonShowsHomeAndClosesThePopup) {
   Boot({}, false);
   ASSERT_TRUE(ui().IsActive(UIType::DAILY));
   Tap(ui().popupDaily->backButton);
   EXPECT_TRUE(ui().IsActive(UIType::START));
-  EXPECT_TRUE(ui().IsActive(UIType::DAILY));  // left on, still due
+  EXPECT_FALSE(ui().IsActive(UIType::DAILY));  // closed, so it cannot surface over the race
+  EXPECT_TRUE(ui().popupDaily->due());         // the reward stays due
   EXPECT_TRUE(game::HeadlessPlayer::Reachable(*ui().startUI->tapToStartButton));
-  EXPECT_FALSE(game::HeadlessPlayer::Reachable(*ui().popupDaily->backButton));
 }
 
 TEST_F(RaceScene, EndScreensAskForAnInterstitialHideTheHudAndLockTheCounter) {

@@ -125,13 +125,14 @@ TEST_F(SpinTimer, TheCountStandsStillAtTimeScaleNought) {
   EXPECT_EQ(Prefs::SAVE_TIME_SPIN(), 8);
 }
 
-TEST_F(SpinTimer, ANegativeStoredCooldownIsReportedAndCountsAsNone) {
+TEST_F(SpinTimer, ANegativeStoredCooldownIsReportedAndGivesTheSpinBackAtOnce) {
   OpenWith(-5);
   engine().Frame();
   EXPECT_TRUE(engine().log().Contains(engine::LogLevel::Warning, "cooldown of -5"));
   EXPECT_FALSE(DisplayShown());
   EXPECT_FALSE(gm()->isCountingTimeSpin());
-  EXPECT_EQ(Prefs::SAVE_FREE_SPIN(), 0);
+  EXPECT_EQ(Prefs::SAVE_TIME_SPIN(), 0);
+  EXPECT_EQ(Prefs::SAVE_FREE_SPIN(), 1);  // run out, so its spin is due
 }
 
 }  // namespace
