@@ -49,8 +49,9 @@ HeadlessPlayer::Choice HeadlessPlayer::Choose(UIManager& ui, const Situation& se
   }
   if (ui.popupNew) wanted.push_back({ui.popupNew->claimButton, "claim on the new booster"});
   // Popups first: a person closes what opened over the game.
-  for (const auto& panel : {ui.popupNoInternet, ui.tutUI, ui.popupNew, ui.popupRate, ui.popupSetting, ui.skinUI,
-                            ui.popupShop, Ref<BasePanel>(ui.spinUI)})
+  for (const Ref<BasePanel>& panel :
+       std::initializer_list<Ref<BasePanel>>{ui.popupNoInternet, ui.tutUI, ui.popupNew, ui.popupRate, ui.popupSetting,
+                                             ui.skinUI, ui.popupShop, ui.spinUI})
     if (panel) wanted.push_back({panel->closeButton, std::string("close on the ") + UITypeName(panel->uiType)});
   if (ui.popupDaily && !seen.raceStarted) wanted.push_back({ui.popupDaily->backButton, "back on the daily reward"});
   if (ui.popupGift) {
