@@ -386,11 +386,11 @@ void BuildSkinPreviews(SkinUI& skins, Transform& player, const std::vector<SkinD
 Ref<SkinUI> BuildSkins(Transform& canvas, const std::vector<SkinData>& table, const std::vector<SkinModel>& models) {
   auto skins = MakePanel<SkinUI>("SkinUI", canvas, UIType::SKIN, true);
   Transform& main = MainOf(*skins);
-  Label("Title", main, "SKINS", kTop, {0.f, -140.f}, {800.f, 120.f}, 72.f);
-  skins->closeButton = MakeButton("CloseButton", main, "button_close", kTopRight, {-90.f, -140.f}, {110.f, 110.f});
+  Label("Title", main, "SKINS", kTop, {0.f, -120.f}, {800.f, 120.f}, 72.f);
+  skins->closeButton = MakeButton("CloseButton", main, "button_close", kTopRight, {-90.f, -120.f}, {110.f, 110.f});
 
   // The preview, turned by a drag over it.
-  auto area = Node("PreviewArea", main, kTop, {0.f, -540.f}, {600.f, 600.f});
+  auto area = Node("PreviewArea", main, kTop, {0.f, -480.f}, {600.f, 600.f});
   Picture(*area, "skin_preview_frame", true);
   auto player = Node("Player", area->transform(), kCentre, {0.f, 0.f}, {400.f, 520.f});
   auto rotate = area->AddComponent<RotateArea>();
@@ -404,20 +404,20 @@ Ref<SkinUI> BuildSkins(Transform& canvas, const std::vector<SkinData>& table, co
   skins->levelUpEffect->rateOverTime = 0.f;
   skins->levelUpEffect->bursts = {{0.f, 30}};
   skins->levelUpEffect->startLifetime = 1.f;
-  skins->playerNameText = Label("PlayerName", main, "", kTop, {0.f, -900.f}, {700.f, 90.f}, 56.f);
+  skins->playerNameText = Label("PlayerName", main, "", kTop, {0.f, -840.f}, {700.f, 90.f}, 56.f);
   skins->playerNameText->gameObject().AddComponent<UpdateLocalizeFont>();
 
-  skins->openButton = MakeButton("OpenButton", main, "button_green", kTop, {-210.f, -1010.f}, {380.f, 130.f});
+  skins->openButton = MakeButton("OpenButton", main, "button_green", kTop, {-210.f, -970.f}, {380.f, 130.f});
   Picture("Coin", skins->openButton->transform(), "coin", {0.f, 0.5f}, {60.f, 0.f}, {72.f, 72.f});
   skins->priceText = Label("Price", skins->openButton->transform(), "0", kCentre, {40.f, 0.f}, {240.f, 90.f});
-  skins->openAdsButton = MakeButton("OpenAdsButton", main, "button_yellow", kTop, {210.f, -1010.f}, {380.f, 130.f},
+  skins->openAdsButton = MakeButton("OpenAdsButton", main, "button_yellow", kTop, {210.f, -970.f}, {380.f, 130.f},
                                     "UNLOCK");
   Picture("AdIcon", skins->openAdsButton->transform(), "ad_icon", {0.f, 0.5f}, {60.f, 0.f}, {72.f, 72.f});
   skins->openButton->gameObject().SetActive(false);
   skins->openAdsButton->gameObject().SetActive(false);
 
-  // The paged grid.
-  auto view = Node("SkinScroll", main, kBottom, {0.f, 540.f}, {kSkinView, kSkinGridHeight});
+  // The paged grid, below the buy buttons (nothing overlaps, so every tap reaches its target).
+  auto view = Node("SkinScroll", main, kBottom, {0.f, 470.f}, {kSkinView, kSkinGridHeight});
   Picture(*view, "", true, glm::vec4(0.f));
   view->AddComponent<engine::RectMask>();
   auto scroll = view->AddComponent<TabScroll>();
@@ -447,7 +447,7 @@ Ref<SkinUI> BuildSkins(Transform& canvas, const std::vector<SkinData>& table, co
     return blank;
   };
 
-  auto pages = Node("Pages", main, kBottom, {0.f, 100.f}, {800.f, 50.f});
+  auto pages = Node("Pages", main, kBottom, {0.f, 50.f}, {800.f, 50.f});
   auto row = pages->AddComponent<engine::HorizontalLayoutGroup>();
   row->childAlignment = engine::TextAnchor::MiddleCenter;
   row->spacing = 24.f;

@@ -142,7 +142,12 @@ void HeadlessPlayer::Look() {
     return;
   }
   engine::Debug::Log("Player: taps " + choice.what);
-  input.TapPath(path);
+  // The skins' cells share one name, so an errand's tap goes where its button is seen.
+  auto rect = errand ? choice.button->GetComponent<engine::RectTransform>() : Ref<engine::RectTransform>();
+  if (rect)
+    input.TapAt(rect->screenCenter());
+  else
+    input.TapPath(path);
   if (errand) errands_.Taken(errand, *ui);
   if (ui->startUI && choice.button == ui->startUI->tapToStartButton) seen_.raceStarted = true;
   const bool adButton =

@@ -93,7 +93,9 @@ TEST_F(Intro, TheTutorialPausesAndShowsOnlyItsBoosterOverTheHudsButton) {
     auto hud = HudButton(id)->GetComponent<engine::RectTransform>();
     EXPECT_NEAR(glm::distance(mine->screenCenter(), hud->screenCenter()), 0.f, 0.5f);
     EXPECT_EQ(mine->size(), hud->size());
+    engine().RunFor(0.3);
     EXPECT_EQ(tut().tutTf->localScale(), glm::vec3(1.f));  // scaled in, in real time
+    EXPECT_EQ(timeScale(), 0.0);
   }
 }
 

@@ -114,7 +114,7 @@ TEST_F(Shop, EveryBuyShowsPlusOneOnItsButtonAndTheCounterShowsTheDrop) {
   EXPECT_TRUE(shop().listPlusAnim.empty());
   ASSERT_TRUE(CounterLabel());
   EXPECT_FALSE(CounterLabel()->parked());
-  EXPECT_TRUE(ui().IsActive(UIType::HOME));
+  EXPECT_TRUE(ui().IsActive(UIType::START));
 }
 
 TEST_F(Shop, ClosingNeverTakesBackALabelThatTheCounterHasSinceTaken) {

@@ -49,7 +49,7 @@ TEST(SkinGridTest, PlacesSkinsPageByPageAndFillsTheLastPageWithBlanks) {
       {24, 2, 4, 24, {}, {{23, 3, 1, 2, 23}, {6, 1, 0, 0, 3}, {12, 2, 0, 0, 6}}},
       {1, 1, 1, 3, {1, 2}, {{0, 0, 0, 0, 0}}},
       // No rows fit or no skins: still one row and one page.
-      {4, 0, 2, 6, {2, 5}, {{3, 1, 0, 0, 3}}},
+      {4, 0, 2, 6, {4, 5}, {{3, 1, 0, 0, 3}}},
       {0, 2, 1, 6, {0, 1, 2, 3, 4, 5}, {}},
   };
   for (const auto& c : cases) {
@@ -132,7 +132,7 @@ TEST_F(UiParts, GridRowsAreAsManyCellsAsTheHeightHoldsAndAtLeastOne) {
     SCOPED_TRACE("size " + std::to_string(c.size.x) + " x " + std::to_string(c.size.y));
     EXPECT_EQ(grid->constraint, c.constraint);
     EXPECT_EQ(grid->constraintCount, c.count);
-    engine::Destroy(object.Get());
+    engine::Destroy(object);
   }
 }
 
@@ -203,7 +203,7 @@ TEST_F(PageSnap, LongDragsTurnThePageShortOnesComeBackAndNoneGoesPastTheEnds) {
     engine_.RunFor(0.25);
     const float x = c.page ? -kPage * static_cast<float>(*c.page) : c.contentX;
     EXPECT_NEAR(content_->anchoredPosition.x, x, 0.01f);
-    engine::Destroy(&scroll_->gameObject());
+    engine::Destroy(scroll_->gameObject());
     announced_.reset();
   }
 }

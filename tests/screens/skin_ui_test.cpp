@@ -8,6 +8,7 @@
 #include <any>
 #include <string>
 
+#include "app/game/headless_player.h"
 #include "foundation/constants/observer_key.h"
 #include "foundation/events/observer.h"
 #include "platform/engine/ui/ui_input.h"
@@ -27,10 +28,12 @@ class Skins : public RaceScene {
     engine().RunFor(0.5);  // the pop-in
   }
   Ref<SkinItem> Cell(int id) { return skins().ItemOf(id); }
+  // A tap where the cell is seen (every cell has the same object name).
   void Select(int id) {
     auto cell = Cell(id);
     ASSERT_TRUE(cell);
-    Tap(cell->button());
+    engine::UiInput::Current().TapAt(cell->GetComponent<engine::RectTransform>()->screenCenter());
+    race_.Step(3);  // the tap, then the name's lookup
   }
   bool Shown(const Ref<engine::Button>& b) { return b->gameObject().activeInHierarchy(); }
   bool Previewed(int id) { return skins().listSkinObject[static_cast<size_t>(id)]->activeSelf(); }
@@ -105,6 +108,10 @@ TEST_F(Skins, SelectingAnOwnedSkinEquipsItAndALockedOneOnlyShowsIt) {
   EXPECT_EQ(skins().priceText->text, "500");
   EXPECT_TRUE(Shown(skins().openButton));
   EXPECT_TRUE(Shown(skins().openAdsButton));
+  // Nothing of the screen lies over its buttons or the first page's cells.
+  for (const auto& b : {skins().openButton, skins().openAdsButton, skins().closeButton})
+    EXPECT_TRUE(game::HeadlessPlayer::Reachable(*b)) << b->name();
+  for (int id = 0; id < 6; ++id) EXPECT_TRUE(game::HeadlessPlayer::Reachable(*Cell(id)->button())) << id;
   EXPECT_FALSE(Cell(2)->highLight->activeSelf());
   EXPECT_TRUE(Cell(1)->highLight->activeSelf());
 
