@@ -99,13 +99,17 @@ TEST_F(Loop, ThreeRacesFromAFreshInstallPayEveryRewardAndAdvanceOncePerWin) {
                            "UI: home screen shown", "Player: taps Start", "UI: race HUD screen shown",
                            "UI: gift screen shown", "Player: taps continue on the gift", "UI: win screen shown",
                            "Player: taps continue on the win screen", "Coins: +300 credited, 300 in all",
-                           "Loading: scene Game in place", "Player: taps Start", "UI: lose screen shown",
-                           "Player: taps continue on the lose screen", "Coins: +50 credited, 350 in all",
-                           "Loading: scene Game in place", "Player: taps close on the new booster",
-                           "Player: taps Start", "UI: win screen shown", "Coins: +200 credited, 550 in all"}) {
+                           "Loading: scene Game in place", "Player: taps claim on the new booster",
+                           "Player: taps Start", "UI: tutorial screen shown", "Player: taps Blizzard on the tutorial",
+                           "UI: lose screen shown", "Player: taps continue on the lose screen",
+                           "Coins: +50 credited, 350 in all", "Loading: scene Game in place", "Player: taps Start",
+                           "UI: win screen shown", "Coins: +200 credited, 550 in all"}) {
     at = Find(step, at);
     ASSERT_NE(at, std::string::npos) << step;
   }
+  // Claimed once: the popup does not come back on the third scene.
+  const size_t claim = Find("Player: taps claim on the new booster");
+  EXPECT_EQ(Find("UI: new booster screen shown", claim), std::string::npos);
   EXPECT_EQ(engine_->log().Count(LogLevel::Error), 0u);
 }
 
@@ -147,6 +151,7 @@ TEST_F(Loop, AnInterstitialOverTheWinScreenHoldsThePlayersTapUntilItCloses) {
 
 TEST_F(Loop, BoostersInStockAreUsedOnceARaceAndAnEmptyOneOnlyForAnAd) {
   Prefs::SAVE_LEVEL(6);  // every booster unlocked
+  Prefs::SAVE_TUT_ITEM_(2);  // the HUD's buttons here, not the tutorial's
   Prefs::SAVE_ICE(1);
   Prefs::SAVE_SUPER_BALL(2);
   Prefs::SAVE_SPEED(0);
@@ -163,6 +168,7 @@ TEST_F(Loop, BoostersInStockAreUsedOnceARaceAndAnEmptyOneOnlyForAnAd) {
 
 TEST_F(Loop, WatchingAdsTheEmptyBoosterIsTappedForAnAd) {
   Prefs::SAVE_LEVEL(6);
+  Prefs::SAVE_TUT_ITEM_(2);
   Prefs::SAVE_SPEED(0);
   watchAds_ = true;
   raceSeconds_ = 12.0;
