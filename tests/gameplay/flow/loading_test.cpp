@@ -75,11 +75,12 @@ TEST_F(LoadingScreen, ReloadAtTimeScaleZeroReleasesAfterRealTimeAndNeverUsesTheA
   loading().LoadScene("Game", false, 1);
   engine_.RunFor(0.9);
   EXPECT_EQ(engine_.scenes().loadCount(), loads);
+  EXPECT_EQ(engine_.timeScale(), 0);  // the loading screen leaves the time scale alone
   engine_.RunFor(1.0);
   EXPECT_EQ(engine_.scenes().loadCount(), loads + 1);
   EXPECT_FALSE(slotAsked);
   EXPECT_TRUE(ManagerAds::ins->onShowOpenAds);  // left as it was
-  EXPECT_EQ(engine_.timeScale(), 0);             // the time scale survives the load
+  EXPECT_EQ(engine_.timeScale(), 1);             // the new race scene starts unpaused
 }
 
 TEST_F(LoadingScreen, LabelFollowsTheLanguage) {
