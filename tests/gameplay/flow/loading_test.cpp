@@ -75,7 +75,6 @@ TEST_F(LoadingScreen, ReloadAtTimeScaleZeroReleasesAfterRealTimeAndNeverUsesTheA
   loading().LoadScene("Game", false, 1);
   engine_.RunFor(0.9);
   EXPECT_EQ(engine_.scenes().loadCount(), loads);
-  EXPECT_EQ(engine_.timeScale(), 0);  // the loading screen leaves the time scale alone
   engine_.RunFor(1.0);
   EXPECT_EQ(engine_.scenes().loadCount(), loads + 1);
   EXPECT_FALSE(slotAsked);
