@@ -26,7 +26,13 @@ class PlusAnim : public ItemPool {
 
   engine::Ref<engine::RectTransform> rectTransform();
 
+  // How many times a pool has handed the label out: a holder that kept the count it got
+  // the label with can tell whether the label is still its own.
+  int uses() const { return uses_; }
+  void PrepareToUse() override { ++uses_; }
+
  private:
   engine::Routine IEReturnToPool();
   engine::Ref<engine::RectTransform> _rectTransform;
+  int uses_ = 0;
 };

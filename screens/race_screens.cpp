@@ -1,5 +1,6 @@
 #include "screens/race_screens.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/localization/update_localize_font.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/ui/ui.h"
 #include "screens/localized_text.h"
+#include "screens/rotate_area.h"
 #include "screens/tut_ui.h"
 
 namespace screens {
@@ -589,9 +591,209 @@ Ref<FlyMoney> BuildCoinFlight(Transform& canvas) {
   return fly;
 }
 
+// ---- skins, shop, new booster, tutorial ----
+
+// The skins grid: cells of kSkinCell, three to a page of kSkinPage units, as many rows as
+// fit the grid's height.
+const glm::vec2 kSkinCell{310.f, 340.f};
+constexpr float kSkinPage = 1030.f;
+constexpr float kSkinGridHeight = 760.f;
+const glm::vec2 kSkinSpacing{kSkinPage / 3.f - 310.f, 30.f};
+// The view shows exactly one page: three cells and the two gaps between them.
+constexpr float kSkinView = 3.f * 310.f + 2.f * (kSkinPage / 3.f - 310.f);
+
+engine::Prefab SkinCellTemplate() {
+  return [](Transform* parent) {
+    auto cell = engine::CreateUiObject("SkinItem", parent);
+    cell->GetComponent<engine::RectTransform>()->sizeDelta = kSkinCell;
+    auto button = cell->AddComponent<engine::Button>();
+    button->targetGraphic = Picture(*cell, "skin_cell", true);
+    auto item = cell->AddComponent<SkinItem>();
+    auto highLight = Stretch("HighLight", cell->transform());
+    Picture(*highLight, "skin_cell_highlight", false);
+    highLight->SetActive(false);
+    item->highLight = highLight;
+    item->image = Picture("Image", cell->transform(), "", kCentre, {0.f, 0.f}, {200.f, 300.f});
+    item->UnlockSpecialObject =
+        Picture("Special", cell->transform(), "badge_special", kTopRight, {-36.f, -36.f}, {64.f, 64.f})->gameObject().Self();
+    item->UnlockDailyObject =
+        Picture("Daily", cell->transform(), "badge_daily", kTopRight, {-36.f, -36.f}, {64.f, 64.f})->gameObject().Self();
+    item->UnlockSpecialObject->SetActive(false);
+    item->UnlockDailyObject->SetActive(false);
+    return cell;
+  };
+}
+
+// One preview per skin ID, the skin's picture with its model: none for a skin without a model.
+void BuildSkinPreviews(SkinUI& skins, Transform& player, const std::vector<SkinData>& table,
+                       const std::vector<SkinModel>& models) {
+  int last = -1;
+  for (const auto& skin : table) last = std::max(last, skin.ID);
+  skins.listSkinObject.assign(static_cast<size_t>(last + 1), {});
+  for (const auto& skin : table) {
+    auto look = std::find_if(models.begin(), models.end(), [&](const SkinModel& m) { return m.skin == skin.ID; });
+    if (look == models.end()) continue;
+    auto preview = Picture("Skin" + std::to_string(skin.ID), player, skin.sprite, kCentre, {0.f, 0.f}, {360.f, 480.f});
+    auto body = engine::GameObject::Create("Body", &preview->transform())->AddComponent<SkinMeshRenderer>();
+    body->mesh = look->mesh;
+    body->materials = look->materials;
+    preview->gameObject().SetActive(false);
+    skins.listSkinObject[static_cast<size_t>(skin.ID)] = preview->gameObject().Self();
+  }
+}
+
+Ref<SkinUI> BuildSkins(Transform& canvas, const std::vector<SkinData>& table, const std::vector<SkinModel>& models) {
+  auto skins = MakePanel<SkinUI>("SkinUI", canvas, UIType::SKIN, true);
+  Transform& main = MainOf(*skins);
+  Label("Title", main, "SKINS", kTop, {0.f, -120.f}, {800.f, 120.f}, 72.f);
+  skins->closeButton = MakeButton("CloseButton", main, "button_close", kTopRight, {-90.f, -120.f}, {110.f, 110.f});
+
+  // The preview, turned by a drag over it.
+  auto area = Node("PreviewArea", main, kTop, {0.f, -480.f}, {600.f, 600.f});
+  Picture(*area, "skin_preview_frame", true);
+  auto player = Node("Player", area->transform(), kCentre, {0.f, 0.f}, {400.f, 520.f});
+  auto rotate = area->AddComponent<RotateArea>();
+  rotate->player = player->transform().Self<Transform>();
+  BuildSkinPreviews(*skins, player->transform(), table, models);
+  auto fx = Node("LevelUpFx", area->transform(), kCentre, {0.f, 0.f}, {10.f, 10.f});
+  skins->levelUpEffect = fx->AddComponent<engine::ParticleSystem>();
+  skins->levelUpEffect->playOnAwake = false;
+  skins->levelUpEffect->looping = false;
+  skins->levelUpEffect->duration = 1.f;
+  skins->levelUpEffect->rateOverTime = 0.f;
+  skins->levelUpEffect->bursts = {{0.f, 30}};
+  skins->levelUpEffect->startLifetime = 1.f;
+  skins->playerNameText = Label("PlayerName", main, "", kTop, {0.f, -840.f}, {700.f, 90.f}, 56.f);
+  skins->playerNameText->gameObject().AddComponent<UpdateLocalizeFont>();
+
+  skins->openButton = MakeButton("OpenButton", main, "button_green", kTop, {-210.f, -970.f}, {380.f, 130.f});
+  Picture("Coin", skins->openButton->transform(), "coin", {0.f, 0.5f}, {60.f, 0.f}, {72.f, 72.f});
+  skins->priceText = Label("Price", skins->openButton->transform(), "0", kCentre, {40.f, 0.f}, {240.f, 90.f});
+  skins->openAdsButton = MakeButton("OpenAdsButton", main, "button_yellow", kTop, {210.f, -970.f}, {380.f, 130.f},
+                                    "UNLOCK");
+  Picture("AdIcon", skins->openAdsButton->transform(), "ad_icon", {0.f, 0.5f}, {60.f, 0.f}, {72.f, 72.f});
+  skins->openButton->gameObject().SetActive(false);
+  skins->openAdsButton->gameObject().SetActive(false);
+
+  // The paged grid, below the buy buttons (nothing overlaps, so every tap reaches its target).
+  auto view = Node("SkinScroll", main, kBottom, {0.f, 470.f}, {kSkinView, kSkinGridHeight});
+  Picture(*view, "", true, glm::vec4(0.f));
+  view->AddComponent<engine::RectMask>();
+  auto scroll = view->AddComponent<TabScroll>();
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  scroll->inertia = false;
+  scroll->TabSize = kSkinPage;
+  auto content = Node("Content", view->transform(), kTopLeft, {0.f, 0.f}, {kSkinView, kSkinGridHeight});
+  auto contentRect = content->GetComponent<engine::RectTransform>();
+  contentRect->pivot = kTopLeft;
+  auto grid = content->AddComponent<engine::GridLayoutGroup>();
+  grid->cellSize = kSkinCell;
+  grid->spacing = kSkinSpacing;
+  grid->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
+  auto fitter = content->AddComponent<engine::ContentSizeFitter>();
+  fitter->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  skins->dynamicGridSize = content->AddComponent<DynamicGridSize>();
+  scroll->content = contentRect;
+  skins->tabScroll = scroll;
+  skins->grid = grid;
+  skins->content = contentRect;
+  skins->skinItemPrefab = SkinCellTemplate();
+  skins->blankPrefab = [](Transform* parent) {
+    auto blank = engine::CreateUiObject("Blank", parent);
+    blank->GetComponent<engine::RectTransform>()->sizeDelta = kSkinCell;
+    Picture(*blank, "skin_cell_blank", false);
+    return blank;
+  };
+
+  auto pages = Node("Pages", main, kBottom, {0.f, 50.f}, {800.f, 50.f});
+  auto row = pages->AddComponent<engine::HorizontalLayoutGroup>();
+  row->childAlignment = engine::TextAnchor::MiddleCenter;
+  row->spacing = 24.f;
+  skins->pageParent = pages->transform().Self<Transform>();
+  skins->pagePrefab = [](Transform* parent) {
+    auto dot = engine::CreateUiObject("Page", parent);
+    dot->GetComponent<engine::RectTransform>()->sizeDelta = {40.f, 40.f};
+    Picture(*dot, "page_dot", false);
+    return dot;
+  };
+  return skins;
+}
+
+Ref<PopupShop> BuildShop(Transform& canvas) {
+  auto shop = MakePopup<PopupShop>("PopupShop", canvas, UIType::SHOP, "SHOP");
+  Transform& main = MainOf(*shop);
+  shop->boosterTab = MakeButton("BoosterTab", main, shop->notSelectedSprite, kCentre, {0.f, 360.f}, {420.f, 120.f},
+                                "BOOSTERS");
+  auto list = Node("BoosterScroll", main, kCentre, {0.f, -130.f}, {880.f, 760.f});
+  shop->boosterScroll = list;
+  struct Row {
+    const char* name;
+    const char* caption;
+    const char* sprite;
+    float y;
+    Ref<engine::Button>* money;
+    Ref<engine::Button>* ads;
+  };
+  const Row rows[] = {
+      {"Blizzard", "Blizzard", "booster_blizzard", 240.f, &shop->buyBombMoneyButton, &shop->buyBombAdsButton},
+      {"SuperBall", "Super Ball", "booster_super_ball", 0.f, &shop->buySuperBallMoneyButton,
+       &shop->buySuperBallAdsButton},
+      {"SuperSpeed", "Super Speed", "booster_super_speed", -240.f, &shop->buySuperSpeedMoneyButton,
+       &shop->buySuperSpeedAdsButton},
+  };
+  for (const auto& r : rows) {
+    auto entry = Node(r.name, list->transform(), kCentre, {0.f, r.y}, {880.f, 220.f});
+    Picture(*entry, "shop_entry", false);
+    Picture("Icon", entry->transform(), r.sprite, kCentre, {-340.f, 0.f}, {160.f, 160.f});
+    Label("Name", entry->transform(), r.caption, kCentre, {-120.f, 0.f}, {280.f, 80.f}, 44.f);
+    *r.money = MakeButton("MoneyButton", entry->transform(), "button_green", kCentre, {150.f, 0.f}, {240.f, 130.f});
+    Picture("Coin", (*r.money)->transform(), "coin", {0.f, 0.5f}, {44.f, 0.f}, {60.f, 60.f});
+    shop->boosterMoneyPriceTexts.push_back(
+        Label("Price", (*r.money)->transform(), "1000", kCentre, {30.f, 0.f}, {150.f, 80.f}, 44.f));
+    *r.ads = MakeButton("AdsButton", entry->transform(), "button_yellow", kCentre, {345.f, 0.f}, {150.f, 130.f});
+    Picture("AdIcon", (*r.ads)->transform(), "ad_icon", kCentre, {0.f, 0.f}, {72.f, 72.f});
+  }
+  list->SetActive(false);
+  return shop;
+}
+
+Ref<PopupNew> BuildPopupNew(Transform& canvas) {
+  auto popup = MakePopup<PopupNew>("PopupNew", canvas, UIType::NEW, "NEW BOOSTER", false);
+  Transform& main = MainOf(*popup);
+  popup->titleText = Label("BoosterName", main, "", kCentre, {0.f, 360.f}, {800.f, 100.f}, 60.f);
+  popup->image = Picture("Booster", main, popup->listItemSprites[0], kCentre, {0.f, 90.f}, {320.f, 320.f});
+  popup->content = Label("Description", main, "", kCentre, {0.f, -190.f}, {820.f, 160.f});
+  popup->claimButton = MakeButton("ClaimButton", main, "button_green", kCentre, {0.f, -440.f}, {420.f, 150.f}, "CLAIM");
+  return popup;
+}
+
+Ref<TutUI> BuildTutorial(Transform& canvas, const GameUI& hud) {
+  auto tut = MakePanel<TutUI>("TutUI", canvas, UIType::TUTORIAL, true);
+  Transform& main = MainOf(*tut);
+  auto box = Node("TutBox", main, kCentre, {0.f, 260.f}, {920.f, 300.f});
+  Picture(*box, "tut_box", false);
+  tut->tutTf = box->transform().Self<Transform>();
+  tut->contentText = Label("Text", box->transform(), "", kCentre, {0.f, 0.f}, {860.f, 240.f}, 52.f);
+  // The buttons lie outside the popping content, so they stay where they are put.
+  const char* names[3] = {"Blizzard", "SuperBall", "SuperSpeed"};
+  const char* sprites[3] = {"booster_blizzard", "booster_super_ball", "booster_super_speed"};
+  Ref<engine::Text>* counts[3] = {&tut->iceCountText, &tut->superBallCountText, &tut->speedCountText};
+  const Ref<engine::Button> places[3] = {hud.iceButton, hud.superBallButton, hud.speedButton};
+  for (size_t i = 0; i < 3; ++i) {
+    auto button = MakeButton(names[i], tut->transform(), sprites[i], kCentre, {0.f, 0.f}, {160.f, 160.f});
+    *counts[i] = Label("Count", button->transform(), "1", kBottomRight, {-20.f, 24.f}, {60.f, 50.f}, 40.f);
+    button->gameObject().SetActive(false);
+    tut->buttonItem[i] = button;
+    if (places[i]) tut->buttonPos[i] = places[i]->transform().Self<Transform>();
+  }
+  return tut;
+}
+
 }  // namespace
 
-Ref<UIManager> BuildRaceScreens(const std::vector<std::string>& flags, const std::vector<SkinData>& skins) {
+Ref<UIManager> BuildRaceScreens(const std::vector<std::string>& flags, const std::vector<SkinData>& skins,
+                                const std::vector<SkinModel>& models) {
   auto canvasObject = engine::CreateUiObject(kCanvasName);
   canvasObject->SetLayer(engine::Layers::UI);
   canvasObject->AddComponent<engine::Canvas>();
@@ -602,8 +804,8 @@ Ref<UIManager> BuildRaceScreens(const std::vector<std::string>& flags, const std
 
   ui->popupDaily = BuildDaily(canvas);
   ui->startUI = BuildHome(canvas, flags);
-  ui->skinUI = MakePopup("SkinUI", canvas, UIType::SKIN, "SKINS");
-  ui->popupShop = MakePopup("PopupShop", canvas, UIType::SHOP, "SHOP");
+  ui->skinUI = BuildSkins(canvas, skins, models);
+  ui->popupShop = BuildShop(canvas);
   ui->spinUI = BuildSpin(canvas);
   ui->gameUI = BuildHud(canvas, ui->timerText, ui->teabreakObject, ui->timeTeabreakText, ui->timeTeabreakFill);
   ui->popupGift = BuildGift(canvas);
@@ -618,10 +820,10 @@ Ref<UIManager> BuildRaceScreens(const std::vector<std::string>& flags, const std
                     .Self<Transform>();
   ui->moneyText = Label("MoneyText", counter->transform(), "0", kCentre, {40.f, 0.f}, {240.f, 90.f});
 
-  ui->popupNew = MakePopup("PopupNew", canvas, UIType::NEW, "NEW BOOSTER");
+  ui->popupNew = BuildPopupNew(canvas);
   ui->popupRate = BuildRate(canvas);
   ui->popupSetting = BuildSetting(canvas);
-  ui->tutUI = MakePopup<TutUI>("TutUI", canvas, UIType::TUTORIAL, "BOOSTERS");
+  ui->tutUI = BuildTutorial(canvas, *ui->gameUI);
   ui->popupAds = BuildAdBreak(canvas);
   ui->popupNoInternet = BuildNoInternet(canvas);
   ui->flyMoney = BuildCoinFlight(canvas);

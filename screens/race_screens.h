@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gameplay/flow/game_manager.h"
+#include "gameplay/racers/racer_content.h"
 #include "screens/ui_manager.h"
 
 namespace screens {
@@ -16,7 +17,9 @@ inline constexpr const char* kCanvasName = "Canvas";
 
 // Builds the canvas at the root of the scene being built. The flag options follow
 // `flags` (country codes, which are also the flag sprites' names); the lose screen has
-// one preview per skin.
-engine::Ref<UIManager> BuildRaceScreens(const std::vector<std::string>& flags, const std::vector<SkinData>& skins);
+// one preview per skin, and so has the skins screen (a picture with the skin's model, for
+// the skins with one in `models`).
+engine::Ref<UIManager> BuildRaceScreens(const std::vector<std::string>& flags, const std::vector<SkinData>& skins,
+                                        const std::vector<SkinModel>& models = {});
 
 }  // namespace screens

@@ -25,8 +25,12 @@
 #include "screens/popup_gift.h"
 #include "screens/popup_rate.h"
 #include "screens/popup_setting.h"
+#include "screens/popup_new.h"
+#include "screens/popup_shop.h"
+#include "screens/skin_ui.h"
 #include "screens/spin_ui.h"
 #include "screens/start_ui.h"
+#include "screens/tut_ui.h"
 #include "screens/win_ui.h"
 
 class UIManager : public ZorvSingleton<UIManager> {
@@ -36,18 +40,18 @@ class UIManager : public ZorvSingleton<UIManager> {
 
   engine::Ref<StartUI> startUI;
   engine::Ref<GameUI> gameUI;
-  engine::Ref<BasePanel> skinUI;
+  engine::Ref<SkinUI> skinUI;
   engine::Ref<WinUI> winUI;
   engine::Ref<LoseUI> loseUI;
   engine::Ref<SpinUI> spinUI;
   engine::Ref<PopUpDaily> popupDaily;
   engine::Ref<PopupRate> popupRate;
   engine::Ref<PopupSetting> popupSetting;
-  engine::Ref<BasePanel> popupShop;
+  engine::Ref<PopupShop> popupShop;
   engine::Ref<PopupNoInternet> popupNoInternet;
   engine::Ref<PopupAds> popupAds;
-  engine::Ref<BasePanel> popupNew;
-  engine::Ref<BasePanel> tutUI;
+  engine::Ref<PopupNew> popupNew;
+  engine::Ref<TutUI> tutUI;
   engine::Ref<PopupGift> popupGift;
   engine::Ref<FlyMoney> flyMoney;
   engine::Ref<engine::Text> moneyText;  // always the decimal coin count

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "foundation/prefs/prefs.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/loading.h"
 #include "platform/engine/core/engine.h"
@@ -63,9 +64,16 @@ void WantRewards(UIManager& ui, const HeadlessPlayer::Situation& seen, std::vect
 
 HeadlessPlayer::Choice HeadlessPlayer::Choose(UIManager& ui, const Situation& seen) {
   std::vector<Choice> wanted;
+  // The booster popups are claimed, the tutorial's booster is tapped.
+  if (ui.tutUI && ui.tutUI->highlighted() >= 0) {
+    const size_t i = static_cast<size_t>(ui.tutUI->highlighted());
+    wanted.push_back({ui.tutUI->buttonItem[i], std::string(BoosterName(i)) + " on the tutorial"});
+  }
+  if (ui.popupNew) wanted.push_back({ui.popupNew->claimButton, "claim on the new booster"});
   // Popups first: a person closes what opened over the game.
-  for (const auto& panel : {Ref<BasePanel>(ui.popupNoInternet), ui.tutUI, ui.popupNew, Ref<BasePanel>(ui.popupSetting),
-                            ui.skinUI, ui.popupShop})
+  for (const Ref<BasePanel>& panel :
+       std::initializer_list<Ref<BasePanel>>{ui.popupNoInternet, ui.tutUI, ui.popupNew, ui.popupSetting, ui.skinUI,
+                                             ui.popupShop})
     if (panel) wanted.push_back({panel->closeButton, std::string("close on the ") + UITypeName(panel->uiType)});
   WantRewards(ui, seen, wanted);
   if (ui.popupGift) {
@@ -111,6 +119,7 @@ void HeadlessPlayer::Look() {
     playingSince_ = -1;
     adTappedAt_ = -1;
     looking_.clear();
+    errands_.NewScene(Prefs::SAVE_LEVEL());
   }
   if (engine.scenes().activeSceneName() != "Game" || !UIManager::HasInstance()) return;
   const double now = engine.unscaledTime();
@@ -137,12 +146,13 @@ void HeadlessPlayer::Look() {
   }
 
   auto ui = UIManager::Instance();
-  const Choice choice = Choose(*ui, seen_);
-  if (!choice.button) {
+  const HeadlessErrands::Step errand = seen_.raceStarted ? HeadlessErrands::Step{} : errands_.Next(*ui);
+  const Choice choice = errand ? Choice{errand.button, errand.what} : Choose(*ui, seen_);
+  if (!choice.button && !errand.drag) {
     looking_.clear();
     return;
   }
-  const std::string path = engine::ui::PathOf(choice.button->gameObject());
+  const std::string path = errand.drag ? "drag: " + errand.what : engine::ui::PathOf(choice.button->gameObject());
   if (path != looking_) {
     looking_ = path;
     lookingSince_ = now;
@@ -150,8 +160,20 @@ void HeadlessPlayer::Look() {
   }
   if (now - lookingSince_ < kReactionSeconds || now - lastTap_ < kRetrySeconds) return;
   lastTap_ = now;
+  if (errand.drag) {
+    engine::Debug::Log("Player: makes " + choice.what);
+    input.Drag(errand.from, errand.to, kDragFrames);
+    return;
+  }
   engine::Debug::Log("Player: taps " + choice.what);
-  input.TapPath(path);
+  // The skins' cells share one name, so an errand's tap goes where its button is seen.
+  auto rect = errand ? choice.button->GetComponent<engine::RectTransform>() : Ref<engine::RectTransform>();
+  if (rect)
+    input.TapAt(rect->screenCenter());
+  else
+    input.TapPath(path);
+  if (errand) errands_.Taken(errand, *ui);
+  if (ui->startUI && choice.button == ui->startUI->tapToStartButton) seen_.raceStarted = true;
   const bool adButton =
       (ui->winUI && choice.button == ui->winUI->adsButton) || (ui->loseUI && choice.button == ui->loseUI->adsButton) ||
       (ui->popupDaily && choice.button == ui->popupDaily->claimX2Button) ||
@@ -166,6 +188,9 @@ void HeadlessPlayer::Look() {
     for (size_t i = 0; i < buttons.size(); ++i)
       if (choice.button == buttons[i]) seen_.boosterUsed[i] = true;
   }
+  if (ui->tutUI)
+    for (size_t i = 0; i < ui->tutUI->buttonItem.size(); ++i)
+      if (choice.button == ui->tutUI->buttonItem[i]) seen_.boosterUsed[i] = true;  // used through the tutorial
   (void)mode_;
 }
 

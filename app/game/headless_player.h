@@ -2,17 +2,19 @@
 // The person holding the phone in headless runs: looks at the screen once per frame and
 // taps what a person would, through the same taps a finger makes, so whatever is drawn
 // over a button (a popup, the ad blocker, the loading screen) takes the tap instead.
-// Popups are closed, the daily reward is claimed when it is offered, the lucky wheel is
-// spun once when it opens with a free spin and its prize collected, the rate popup gets
-// five stars, the home screen's start is tapped, each booster on the HUD is used once a
-// race while it has stock, and each end screen is left through its plain continue
-// button. Asked to watch ads, the player also takes the rewarded offers: the end screens'
-// ad buttons and the triple claims of the daily reward and the wheel's prize (falling
-// back to the plain button when no ad comes) and the boosters with no stock.
+// Popups are closed (the new-booster popup claimed, the tutorial's booster tapped), the
+// daily reward is claimed when it is offered, the lucky wheel is spun once when it opens
+// with a free spin and its prize collected, the rate popup gets five stars, the home
+// screen's errands run (see headless_errands.h), its start is tapped, each booster on the
+// HUD is used once a race while it has stock, and each end screen is left through its
+// plain continue button. Asked to watch ads, the player also takes the rewarded offers:
+// the end screens' ad buttons and the triple claims of the daily reward and the wheel's
+// prize (falling back to the plain button when no ad comes) and the boosters with no stock.
 // (The race itself is steered by the autopilot through the joystick.)
 #include <cstddef>
 #include <string>
 
+#include "app/game/headless_errands.h"
 #include "app/game/play.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/ui/selectable.h"
@@ -26,6 +28,7 @@ class HeadlessPlayer {
   static constexpr double kReactionSeconds = 0.5;  // a person takes a moment before tapping
   static constexpr double kRetrySeconds = 1.0;     // before tapping the same button again
   static constexpr double kNoAdSeconds = 3.0;      // an ad button that brought nothing by then is given up
+  static constexpr int kDragFrames = 8;            // a swipe
   // Racing seconds after the start before each booster (Blizzard, Super Ball, Super Speed) is used.
   static constexpr double kBoosterAfter[3] = {6.0, 3.0, 9.0};
 
@@ -58,6 +61,7 @@ class HeadlessPlayer {
   double playingSince_ = -1;
   double adTappedAt_ = -1;  // real seconds; an ad button was tapped
   engine::Ref<engine::Button> adTapped_;
+  HeadlessErrands errands_;
   std::string looking_;  // the path of the button being looked at
   double lookingSince_ = 0;
   double lastTap_ = -1e9;

@@ -173,8 +173,8 @@ engine::Prefab RacerTemplate(std::shared_ptr<const RacerContent> content, bool b
   return [content, bot](Transform* parent) { return BuildRacer(*content, bot, parent); };
 }
 
-Ref<GameObject> BuildRacers(GameManager& gm) {
-  auto content = std::make_shared<const RacerContent>(LoadRacerContent());
+Ref<GameObject> BuildRacers(GameManager& gm, std::shared_ptr<const RacerContent> content) {
+  if (!content) content = std::make_shared<const RacerContent>(LoadRacerContent());
   gm.listGameColor = content->colors;
   gm.listFlag = content->flags;
   gm.listSkinData = content->skins;

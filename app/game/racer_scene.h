@@ -17,8 +17,9 @@ namespace game {
 engine::Ref<engine::GameObject> BuildRacer(const RacerContent& content, bool bot, engine::Transform* parent = nullptr);
 engine::Prefab RacerTemplate(std::shared_ptr<const RacerContent> content, bool bot);
 
-// Reads content/racers, hands the race its skin table, colours, flags and bot template,
-// and puts the human into the scene being built. Returns the human's object.
-engine::Ref<engine::GameObject> BuildRacers(GameManager& gm);
+// Hands the race its skin table, colours, flags and bot template from `content` (read from
+// content/racers when none is given), and puts the human into the scene being built.
+// Returns the human's object.
+engine::Ref<engine::GameObject> BuildRacers(GameManager& gm, std::shared_ptr<const RacerContent> content = nullptr);
 
 }  // namespace game

@@ -143,7 +143,8 @@ void BuildGame() {
   gm->coinPool = coins::BuildCoinPool();  // the coins that burst out of tame animals
 
   // The human, the bot template, skins, racer colours and flags.
-  auto human = BuildRacers(*gm);
+  auto racers = std::make_shared<const RacerContent>(LoadRacerContent());
+  auto human = BuildRacers(*gm, racers);
   for (int i = 0; i < 4; ++i) {
     auto point = Make("BotPos" + std::to_string(i));
     point->transform().SetPosition({-3.f + 2.f * static_cast<float>(i), 0.f, -2.f});
@@ -192,7 +193,7 @@ void BuildGame() {
   trail->SetActive(false);
   gm->SpeedTrailGO = trail;
 
-  screens::BuildRaceScreens(gm->listFlag, gm->listSkinData);
+  screens::BuildRaceScreens(gm->listFlag, gm->listSkinData, racers->models);
 }
 
 }  // namespace

@@ -39,3 +39,14 @@ constexpr std::optional<BoosterIndex> ToBoosterIndex(BoosterType type) {
   }
   return std::nullopt;
 }
+
+// The booster introduced on a level (its new-booster popup and tutorial): Blizzard on
+// level 2, Super Ball on 4, Super Speed on 6; -1 on every other level.
+constexpr int BoosterIntroducedOn(int level) {
+  switch (level) {
+    case 2: return static_cast<int>(BoosterIndex::BLIZZARD);
+    case 4: return static_cast<int>(BoosterIndex::SUPER_BALL);
+    case 6: return static_cast<int>(BoosterIndex::SUPER_SPEED);
+    default: return -1;
+  }
+}

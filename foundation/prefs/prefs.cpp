@@ -55,6 +55,17 @@ void Prefs::SAVE_MONEY(int value) {
 
 void Prefs::AddMoney(int coins) { SAVE_MONEY(saturating::Add(SAVE_MONEY(), coins)); }
 
+bool Prefs::SpendMoney(int price) {
+  if (price < 0) {
+    engine::Debug::LogWarning("Prefs: a price of " + std::to_string(price) + " coins is not one to pay");
+    return false;
+  }
+  const int money = SAVE_MONEY();
+  if (money < price) return false;
+  SAVE_MONEY(money - price);
+  return true;
+}
+
 int Prefs::SAVE_LEVEL() {
   const int stored = GetInt(StringConst::SAVE_LEVEL, Default::SAVE_LEVEL);
   if (stored >= 1) return stored;

@@ -55,6 +55,9 @@ struct Prefs {
   static void SAVE_MONEY(int value);  // then notifies MoneyChange, also when unchanged
   // Credits coins: the sum stops at the largest int, never wraps.
   static void AddMoney(int coins);
+  // Takes a price at once when that many coins are stored; otherwise (or for a price
+  // below 0) takes nothing and gives false. Never leaves the coins below 0.
+  static bool SpendMoney(int price);
   static int SAVE_FREE_SPIN();
   static void SAVE_FREE_SPIN(int value);
   static int SAVE_TIME_SPIN();

@@ -1,5 +1,6 @@
 #include "gameplay/flow/game_manager.h"
 
+#include "foundation/constants/booster_index.h"
 #include "foundation/constants/observer_key.h"
 #include "foundation/constants/string_const.h"
 #include "foundation/events/observer.h"
@@ -10,6 +11,7 @@
 #include "gameplay/map/map.h"
 #include "gameplay/racers/player.h"
 #include "platform/engine/app/application.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/localization/localization.h"
 #include "platform/engine/log/debug_log.h"
 #include "screens/ui_manager.h"
@@ -20,23 +22,11 @@
 using engine::Debug;
 using engine::Ref;
 
-namespace {
-
-// The popup and tutorial open on levels 2, 4 and 6 for boosters 0, 1 and 2.
-int BoosterIntroducedOn(int level) {
-  switch (level) {
-    case 2: return 0;
-    case 4: return 1;
-    case 6: return 2;
-    default: return -1;
-  }
-}
-
-}  // namespace
-
 // ---- race-scene start and per-frame drive ----
 
 void GameManager::Start() {
+  // Whatever paused the last scene (a tutorial left by a reload) does not pause this one.
+  engine::Time::SetTimeScale(1.f);
   engine::Application::Get().targetFrameRate = 120;
   currentZone = 1;
   if (ManagerAds::ins) ManagerAds::ins->ShowBanner();

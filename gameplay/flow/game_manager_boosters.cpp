@@ -288,8 +288,10 @@ engine::Routine GameManager::IEShowPopupAfterBonus() {
 
 engine::Routine GameManager::IEShowTut() {
   co_await engine::WaitForSeconds(kTutorialDelaySeconds);
-  UIManager::Instance()->SetUIActive(UIType::TUTORIAL, true);
-  engine::Time::SetTimeScale(0.f);  // the tutorial gives it back when closed
+  auto ui = UIManager::Instance();
+  ui->SetUIActive(UIType::TUTORIAL, true);
+  // The tutorial gives the time back when it ends; without one nothing would.
+  if (ui->IsActive(UIType::TUTORIAL)) engine::Time::SetTimeScale(0.f);
 }
 
 // ---- free-spin cooldown ----

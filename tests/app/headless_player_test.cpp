@@ -113,7 +113,7 @@ TEST_F(Loop, ThreeRacesFromAFreshInstallPayEveryRewardAndAdvanceOncePerWin) {
                            "Coins: +100 credited, 500 in all", "Player: taps close on the lucky wheel",
                            "Player: taps Start", "UI: lose screen shown", "Player: taps continue on the lose screen",
                            "Coins: +50 credited, 550 in all", "Loading: scene Game in place",
-                           "Player: taps close on the new booster", "Player: taps Start", "UI: win screen shown",
+                           "Player: taps claim on the new booster", "Player: taps Start", "UI: win screen shown",
                            "Coins: +200 credited, 750 in all"}) {
     at = Find(step, at);
     ASSERT_NE(at, std::string::npos) << step;
@@ -172,6 +172,7 @@ TEST_F(Loop, AnInterstitialOverTheWinScreenHoldsThePlayersTapUntilItCloses) {
 
 TEST_F(Loop, BoostersInStockAreUsedOnceARaceAndAnEmptyOneOnlyForAnAd) {
   Prefs::SAVE_LEVEL(6);  // every booster unlocked
+  Prefs::SAVE_TUT_ITEM_(2);  // the HUD's buttons here, not the tutorial's
   Prefs::SAVE_ICE(1);
   Prefs::SAVE_SUPER_BALL(2);
   Prefs::SAVE_SPEED(0);
@@ -188,6 +189,7 @@ TEST_F(Loop, BoostersInStockAreUsedOnceARaceAndAnEmptyOneOnlyForAnAd) {
 
 TEST_F(Loop, WatchingAdsTheEmptyBoosterIsTappedForAnAd) {
   Prefs::SAVE_LEVEL(6);
+  Prefs::SAVE_TUT_ITEM_(2);
   Prefs::SAVE_SPEED(0);
   watchAds_ = true;
   raceSeconds_ = 12.0;
@@ -224,6 +226,48 @@ TEST_F(Loop, WatchingAdsTheRewardOfTheWinScreensAdIsPaid) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(Find("Player: taps continue on the win screen"), std::string::npos);
   EXPECT_GT(Prefs::SAVE_MONEY(), 200);  // more than the plain reward
+}
+
+TEST_F(Loop, NewBoostersAreClaimedAndTheTutorialsBoosterIsTapped) {
+  Prefs::SAVE_TIME_DAILY(engine_->clock().FormatNow());
+  Prefs::SAVE_LEVEL(2);
+  ASSERT_TRUE(Play({1}, 120.0));
+  const size_t claim = Find("Player: taps claim on the new booster");
+  ASSERT_NE(claim, std::string::npos);
+  const size_t tut = Find("UI: tutorial screen shown", claim);
+  ASSERT_NE(tut, std::string::npos);
+  EXPECT_NE(Find("Player: taps Blizzard on the tutorial", tut), std::string::npos);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Save.New.Item.0", 0), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Save.Tut.Item.0", 0), 1);
+  EXPECT_EQ(race_.Count("USE_ICE"), 1);  // through the tutorial, not a second time on the HUD
+  EXPECT_EQ(engine_->timeScale(), 1.0);
+}
+
+TEST_F(Loop, AfterTheFifthLevelTheFirstAffordableLockedSkinIsBoughtAndWorn) {
+  Prefs::SAVE_TIME_DAILY(engine_->clock().FormatNow());
+  Prefs::SAVE_LEVEL(5);
+  Prefs::SAVE_MONEY(5000);
+  Prefs::UNLOCK_SKIN(1);  // owned already: the next one is bought
+  ASSERT_TRUE(Play({1, 1}, 240.0));
+  ASSERT_NE(Find("Player: taps skins on the home screen"), std::string::npos);
+  EXPECT_NE(Find("Player: taps buy on the skins (500 coins)"), std::string::npos);
+  EXPECT_TRUE(Prefs::GET_UNLOCK_SKIN(2));
+  EXPECT_EQ(Prefs::SAVE_SKIN(), 2);
+  int bought = 0;
+  for (const auto& e : race_.events()) bought += e.name.rfind("BUY_SKIN_SKIN_", 0) == 0;
+  EXPECT_EQ(bought, 1);
+}
+
+TEST_F(Loop, WithThreeThousandCoinsAnEmptyBoosterIsBoughtInTheShop) {
+  Prefs::SAVE_TIME_DAILY(engine_->clock().FormatNow());
+  Prefs::SAVE_LEVEL(3);
+  Prefs::SAVE_MONEY(3000);
+  Prefs::SAVE_ICE(0);
+  ASSERT_TRUE(Play({1}, 120.0));
+  EXPECT_NE(Find("Player: taps Blizzard for coins on the shop"), std::string::npos);
+  EXPECT_EQ(race_.Count("BUY_ICE"), 1);
+  EXPECT_EQ(race_.Count("BUY_SIZE") + race_.Count("BUY_SPEED"), 0);  // in stock: not bought
+  EXPECT_NE(Find("Player: taps close on the shop"), std::string::npos);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(LoadingScreen, ReloadAtTimeScaleZeroReleasesAfterRealTimeAndNeverUsesTheA
   EXPECT_EQ(engine_.scenes().loadCount(), loads + 1);
   EXPECT_FALSE(slotAsked);
   EXPECT_TRUE(ManagerAds::ins->onShowOpenAds);  // left as it was
-  EXPECT_EQ(engine_.timeScale(), 0);             // the time scale survives the load
+  EXPECT_EQ(engine_.timeScale(), 1);             // the new race scene starts unpaused
 }
 
 TEST_F(LoadingScreen, LabelFollowsTheLanguage) {
