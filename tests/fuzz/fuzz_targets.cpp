@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "gameplay/map/block_reader.h"
 #include "gameplay/map/map_data.h"
+#include "platform/engine/content/bounded_json.h"
+#include "platform/engine/content/content_path.h"
 #include "platform/engine/prefs/player_prefs.h"
 
 namespace fuzz {
@@ -55,10 +58,41 @@ std::string LevelStrings(const uint8_t* data, size_t size) {
   return "";
 }
 
+namespace {
+
+// Parts below `part`, itself included, and how deep they go.
+void CountParts(const PartDesc& part, int depth, size_t& parts, int& deepest) {
+  ++parts;
+  deepest = std::max(deepest, depth);
+  for (const auto& child : part.children) CountParts(child, depth + 1, parts, deepest);
+}
+
+}  // namespace
+
+std::string BlockReader(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::string error;
+  const auto j = engine::ParseBoundedJson(text, engine::kMaxContentDepth, error);
+  if (!j) return error.empty() ? "refused without a reason" : "";
+  std::vector<std::string> errors;
+  const BlockLimits limits;
+  const auto block = ReadBlockDesc(*j, "fuzz.json", &errors, limits);
+  if (!block) return errors.empty() ? "a block was left out without a word" : "";
+  size_t parts = 0;
+  int deepest = 0;
+  CountParts(block->root, 0, parts, deepest);
+  if (parts > limits.parts) return std::to_string(parts) + " parts passed the limit";
+  if (deepest > limits.depth) return "parts " + std::to_string(deepest) + " deep passed the limit";
+  if (!(block->width >= 0.f && block->width <= limits.extent) || !(block->height >= 0.f && block->height <= limits.extent))
+    return "a block size outside the limits passed";
+  return "";
+}
+
 const std::vector<TargetInfo>& FuzzTargets() {
   static const std::vector<TargetInfo> targets = {
       {"prefs", PrefsReader, 16 << 10},
       {"level_strings", LevelStrings, 8 << 10},
+      {"blocks", BlockReader, 64 << 10},
   };
   return targets;
 }

@@ -26,6 +26,8 @@ struct TargetInfo {
 std::string PrefsReader(const uint8_t* data, size_t size);
 // The level strings, one per line, and the level-to-string lookup.
 std::string LevelStrings(const uint8_t* data, size_t size);
+// A block template's data file, read into its description.
+std::string BlockReader(const uint8_t* data, size_t size);
 
 const std::vector<TargetInfo>& FuzzTargets();
 
