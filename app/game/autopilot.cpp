@@ -166,12 +166,16 @@ glm::vec3 Autopilot::KeepClear(const glm::vec3& position, glm::vec3 direction, f
   glm::vec3 push(0.f);
   // His ball runs ahead of him and bites count on it too.
   const float reach = kAnimalClear + ballSize * 0.5f;
+  const glm::vec3 ahead = position + way * (0.5f + ballSize * 0.5f);  // about where his ball rolls
   for (const auto& a : animals->listSpawnedAnimal) {
     if (!a || !a->IsFerocious || !OnTrack(*a)) continue;
-    const glm::vec3 off = Flat(position - a->transform().position());
-    const float d = glm::length(off);
-    if (d >= reach) continue;
-    push += (d > 1e-3f ? off / d : glm::vec3(1.f, 0.f, 0.f)) * (2.f * (reach - d) / reach);
+    const glm::vec3 at = a->transform().position();
+    for (const glm::vec3& from : {position, ahead}) {
+      const glm::vec3 off = Flat(from - at);
+      const float d = glm::length(off);
+      if (d >= reach) continue;
+      push += (d > 1e-3f ? off / d : glm::vec3(1.f, 0.f, 0.f)) * (3.f * (reach - d) / reach);
+    }
   }
   for (const auto& npc : animals->listSpawnedNPC) {
     auto doll = npc.As<Doll>();
@@ -188,6 +192,25 @@ glm::vec3 Autopilot::KeepClear(const glm::vec3& position, glm::vec3 direction, f
     push += (d > 1e-3f ? off / d : glm::vec3(1.f, 0.f, 0.f)) * 3.f;  // out of its reach
   }
   return way + push;
+}
+
+bool Autopilot::TrailSweep(const glm::vec3& position, float ballSize, glm::vec3& target) const {
+  auto animals = Animals();
+  if (!animals) return false;
+  for (const auto& npc : animals->listSpawnedNPC) {
+    auto doll = npc.As<Doll>();
+    if (!doll || !doll->visionCone || !OnTrack(*doll)) continue;
+    const VisionCone& cone = *doll->visionCone;
+    const glm::vec3 at = cone.transform().position();
+    if (glm::length(Flat(position - at)) > cone.VisionRange + kConeMargin + ballSize) continue;
+    // Behind the cone, where it has just looked, keeping pace with it.
+    const float half = cone.VisionAngle * engine::math::kRad2Deg / 2.f;
+    const float behind = doll->rotationSpeed < 0.f ? -1.f : 1.f;
+    const float yaw = (Yaw(Flat(cone.transform().forward())) - behind * (half + kTrailAngle)) * engine::math::kDeg2Rad;
+    target = {at.x + kTrailRadius * std::sin(yaw), position.y, at.z + kTrailRadius * std::cos(yaw)};
+    return true;
+  }
+  return false;
 }
 
 bool Autopilot::Treat(const glm::vec3& position, float ballSize, glm::vec3& target) const {
@@ -339,7 +362,7 @@ void Autopilot::Drive() {
     const float limitZ = laneBlock == block_ ? entry.z - kArrive : 1e9f;
     SetPhase(Phase::Roll, " to " + std::to_string(wanted).substr(0, 3));
     glm::vec3 goal = RollPoint(here, position, limitZ);
-    Treat(position, size, goal);
+    if (!TrailSweep(position, size, goal)) Treat(position, size, goal);
     Steer(Unstick(position, KeepClear(position, goal - position, size), true, grounded));
     return;
   }

@@ -32,6 +32,8 @@ class Autopilot {
   static constexpr float kAnimalClear = 2.5f;    // kept from a ferocious animal, ball aside
   static constexpr float kConeMargin = 1.5f;     // kept beyond the doll's reach
   static constexpr float kConeLead = 70.f;       // degrees of the sweep still to come
+  static constexpr float kTrailAngle = 50.f;    // degrees kept behind the doll's sweep
+  static constexpr float kTrailRadius = 5.f;     // ... this far from the doll
   static constexpr float kBurstSize = 1.f;       // a ball this big goes for tame animals
   static constexpr float kBurstReach = 6.f;      // ... that close
   static constexpr float kCoinReach = 4.f;       // coins this close are picked up on the way
@@ -55,6 +57,8 @@ class Autopilot {
   glm::vec3 Unstick(const glm::vec3& position, glm::vec3 direction, bool rolling, bool grounded);
   // The way on, turned away from ferocious animals and from the doll's sweep.
   glm::vec3 KeepClear(const glm::vec3& position, glm::vec3 direction, float ballSize) const;
+  // While rolling near a laser doll: the point that follows its sweep from behind.
+  bool TrailSweep(const glm::vec3& position, float ballSize, glm::vec3& target) const;
   // While rolling: a tame animal to burst or a coin to pick up near by, if any.
   bool Treat(const glm::vec3& position, float ballSize, glm::vec3& target) const;
 

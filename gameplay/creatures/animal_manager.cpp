@@ -92,14 +92,14 @@ void AnimalManager::DoSpawn(MapTransition& mapTransition) {
     const Ref<ItemPoolManager>& pool = this->*kind.pool;
     int placed = 0;
     for (; placed < count; ++placed) {
-      if (listSpawnablePos.empty()) {
-        engine::Debug::LogError("Creatures: " + where + " has no free cell left for " +
-                                std::to_string(count - placed) + " " + kind.name + "; left out");
-        break;
-      }
       if (!pool) {
         engine::Debug::LogError("Creatures: there is no " + std::string(kind.name) + " pool; " +
                                 std::to_string(count - placed) + " left out on " + where);
+        break;
+      }
+      if (listSpawnablePos.empty()) {
+        engine::Debug::LogError("Creatures: " + where + " has no free cell left for " +
+                                std::to_string(count - placed) + " " + kind.name + "; left out");
         break;
       }
       const int index = random.Range(0, static_cast<int>(listSpawnablePos.size()));

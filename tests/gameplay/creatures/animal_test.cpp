@@ -157,7 +157,7 @@ TEST_F(Animals, TwoBallsInOneStepBurstATameAnimalOnce) {
   box->size = {3.f, 1.f, 1.f};
   box->center = {0.6f, 0.5f, 0.f};
   MoveTo(*animal, a, 2);
-  Seconds(1.0);
+  Seconds(0.1);  // the coins are still in the air: none picked up yet
   EXPECT_TRUE(animal->parked());
   EXPECT_EQ(CoinsOut(), 5);
   int bursts = 0;

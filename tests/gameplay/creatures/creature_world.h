@@ -9,6 +9,7 @@
 #include "gameplay/creatures/animal_manager.h"
 #include "gameplay/creatures/creature_templates.h"
 #include "gameplay/creatures/doll.h"
+#include "services/analytics/firebase_log.h"
 #include "tests/gameplay/racers/racer_world.h"
 
 namespace creaturetest {
@@ -26,6 +27,7 @@ class CreatureWorld : public RacerWorld {
     creatures::BuildCreaturePools(*manager, creatures::LoadCreatureContent(), &object->transform());
     gm->animalManager = manager;
     gm->coinPool = coins::BuildCoinPool();
+    GameObject::Create("Firebase")->AddComponent<FirebaseLog>();  // the human's bites are events
     Frames(1);  // the manager starts and listens
   }
 
