@@ -122,6 +122,10 @@ void StartUI::OnAddSizeButtonClick() {
 void StartUI::OnTapToStartButtonClick() {
   Click();
   GameManager::Instance()->CountDownStart();
-  UIManager::Instance()->SetUIActive(UIType::GAME, true);
+  UIManager& ui = *UIManager::Instance();
+  ui.SetUIActive(UIType::GAME, true);
+  // The daily reward's back button leaves its popup on under this screen; it must not
+  // stay over the race (the reward stays due for the next scene load).
+  if (ui.IsActive(UIType::DAILY)) ui.SetUIActive(UIType::DAILY, false);
   gameObject().SetActive(false);
 }

@@ -81,9 +81,18 @@ void FollowAds(sdk::AdsSdk& ads, std::ostream& out, engine::Engine& engine) {
 
 }  // namespace
 
+void PrintLog(engine::Engine& engine, std::ostream& out) {
+  engine.log().SetSink([&out, &engine](const engine::LogEntry& e) {
+    const char* kind = e.level == engine::LogLevel::Warning ? "warning: "
+                       : e.level == engine::LogLevel::Error ? "error: "
+                                                             : "";
+    out << Stamp(engine.time()) << "  " << kind << e.message << "\n";
+  });
+}
+
 int RunPlay(const PlayOptions& options, std::ostream& out) { return RunPlay(options, out, std::cerr); }
 
-int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err, FrameWatcher* watcher) {
   const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
   const std::string prefsPath = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
 
@@ -127,12 +136,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   // What reading the file set aside or dropped, in one line, also when quiet.
   if (!prefsFile->loadNotice().empty()) out << prefsFile->loadNotice() << "\n";
   if (!options.quiet) {
-    engine.log().SetSink([&out, &engine](const engine::LogEntry& e) {
-      const char* kind = e.level == engine::LogLevel::Warning ? "warning: "
-                         : e.level == engine::LogLevel::Error ? "error: "
-                                                               : "";
-      out << Stamp(engine.time()) << "  " << kind << e.message << "\n";
-    });
+    PrintLog(engine, out);
   }
 
   int won = 0, lost = 0, bonus = 0;
@@ -173,6 +177,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     person.Look();
     pilot.Drive();
     engine.Frame();
+    if (watcher) watcher->AfterFrame();
     if (BonusLevelEnded() && engine.scenes().loadCount() != bonusCountedAt) {
       // The bonus level logs no level events; its win screen ends it.
       bonusCountedAt = engine.scenes().loadCount();

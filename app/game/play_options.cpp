@@ -74,6 +74,10 @@ Options:
                       default: the profile named in content/settings/ads.json
   --watch-ads         take the rewarded offers: the end screens' ad buttons and the
                       boosters with no stock left (default: never)
+  --screenshots DIR   draw the game offscreen and write PNG files to DIR: every
+                      few seconds of game time and whenever a screen opens, named
+                      by game time and screen (builds with the renderer only)
+  --screenshot-every T  game seconds between screenshots (default 2)
   --quiet             print only the closing summary
   --help              show this text
 )";
@@ -147,6 +151,21 @@ ParseResult ParsePlayArguments(const std::vector<std::string>& args) {
         return result;
       }
       o.eventsPath = v;
+    } else if (a == "--screenshots") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "--screenshots needs a folder";
+        return result;
+      }
+      o.screenshotsDir = v;
+    } else if (a == "--screenshot-every") {
+      double t = 0;
+      if (!value(v)) return result;
+      if (!ParseSeconds(v, t)) {
+        result.error = "--screenshot-every needs a number of seconds above 0, got '" + v + "'";
+        return result;
+      }
+      o.screenshotEvery = t;
     } else if (a == "--max-seconds") {
       double t = 0;
       if (!value(v)) return result;

@@ -101,7 +101,9 @@ void BuildModels(Player& racer, const RacerContent& content, int count) {
 
 void BuildNameLabel(Player& racer) {
   auto canvasObject = engine::CreateUiObject("NameCanvas", &racer.transform());
+  // Above the head; the rectangle places its transform, so the height goes on both.
   canvasObject->transform().SetLocalPosition({0.f, 2.4f, 0.f});
+  canvasObject->GetComponent<engine::RectTransform>()->anchoredPosition = {0.f, 2.4f};
   canvasObject->transform().SetLocalScale(glm::vec3(0.01f));
   canvasObject->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
   auto label = engine::CreateUiObject("Label", &canvasObject->transform());

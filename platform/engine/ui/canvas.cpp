@@ -72,14 +72,19 @@ std::vector<DrawItem> DrawList() {
       auto rect = o.GetComponent<RectTransform>();
       if (!rect) return;
       const Rect r = rect->screenRect();
+      glm::vec2 lo(-INFINITY), hi(INFINITY);
       for (RectTransform* mask : masks) {
         const Rect m = mask->screenRect();
         if (r.x >= m.x + m.width || r.x + r.width <= m.x || r.y >= m.y + m.height || r.y + r.height <= m.y) return;
+        lo = glm::max(lo, m.min());
+        hi = glm::min(hi, m.max());
       }
+      const Rect clip =
+          masks.empty() ? Rect{} : Rect{lo.x, lo.y, std::max(0.f, hi.x - lo.x), std::max(0.f, hi.y - lo.y)};
       for (auto& g : o.GetComponents<Graphic>()) {
         if (!g->isActiveAndEnabled()) continue;
         auto image = g.As<Image>();
-        out.push_back({g, ui::PathOf(o), r, image && image->drawnEmpty()});
+        out.push_back({g, ui::PathOf(o), r, image && image->drawnEmpty(), !masks.empty(), clip});
       }
     });
   }

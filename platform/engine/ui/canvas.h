@@ -48,6 +48,9 @@ struct DrawItem {
   std::string path;
   Rect screenRect;
   bool empty = false;  // an unknown sprite, drawn as nothing
+  // Under rectangle masks: the part of the screen the masks leave (their intersection).
+  bool clipped = false;
+  Rect clip;
 };
 // What the overlay canvases show now, back to front (masked-out graphics left out).
 std::vector<DrawItem> DrawList();
