@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "gameplay/coins/coin.h"
+#include "gameplay/creatures/animal_manager.h"
+#include "gameplay/creatures/doll.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/map/lane.h"
 #include "gameplay/map/map_transition.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/core/layers.h"
 #include "platform/engine/input/joystick.h"
 #include "platform/engine/log/debug_log.h"
+#include "platform/engine/math/math_ext.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/scene/scene_manager.h"
 #include "platform/sdk/ads/ads_sdk.h"
@@ -38,6 +41,25 @@ Ref<MapTransition> BlockUnder(const glm::vec3& position) {
       !hit.collider)
     return nullptr;
   return hit.collider->gameObject().GetComponentInParent<MapTransition>();
+}
+
+Ref<AnimalManager> Animals() {
+  return GameManager::HasInstance() ? GameManager::Instance()->animalManager : Ref<AnimalManager>();
+}
+
+bool OnTrack(const engine::Component& c) { return c.gameObject().activeInHierarchy(); }
+
+// Heading about y in degrees, 0 along +z, 90 along +x (as the doll's head turns).
+float Yaw(const glm::vec3& v) { return std::atan2(v.x, v.z) * engine::math::kRad2Deg; }
+
+// A ferocious animal stands within `reach` of the point.
+bool Guarded(const glm::vec3& point, float reach) {
+  auto animals = Animals();
+  if (!animals) return false;
+  for (const auto& a : animals->listSpawnedAnimal)
+    if (a && a->IsFerocious && OnTrack(*a) && glm::length(Flat(a->transform().position() - point)) < reach)
+      return true;
+  return false;
 }
 
 const Lane* LaneOf(const MapTransition& block, int id) {
@@ -107,6 +129,8 @@ glm::vec3 Autopilot::RollPoint(const MapTransition& block, const glm::vec3& posi
                                 {centre.x + kRollHalfWidth, position.y, front},
                                 {centre.x - kRollHalfWidth, position.y, front}};
   if (glm::length(Flat(corners[waypoint_] - position)) < kArrive * 2.f) waypoint_ = (waypoint_ + 1) % 4;
+  // A corner where a ferocious animal stands is left out of the loop.
+  for (int tries = 0; tries < 4 && Guarded(corners[waypoint_], kAnimalClear + 1.f); ++tries) waypoint_ = (waypoint_ + 1) % 4;
   return corners[waypoint_];
 }
 
@@ -131,6 +155,91 @@ glm::vec3 Autopilot::Unstick(const glm::vec3& position, glm::vec3 direction, boo
     }
   }
   return direction;
+}
+
+glm::vec3 Autopilot::KeepClear(const glm::vec3& position, glm::vec3 direction, float ballSize) const {
+  auto animals = Animals();
+  if (!animals) return direction;
+  direction = Flat(direction);
+  const float length = glm::length(direction);
+  const glm::vec3 way = length > 1e-4f ? direction / length : glm::vec3(0.f);
+  glm::vec3 push(0.f);
+  // His ball runs ahead of him and bites count on it too.
+  const float reach = kAnimalClear + ballSize * 0.5f;
+  const glm::vec3 ahead = position + way * (0.5f + ballSize * 0.5f);  // about where his ball rolls
+  for (const auto& a : animals->listSpawnedAnimal) {
+    if (!a || !a->IsFerocious || !OnTrack(*a)) continue;
+    const glm::vec3 at = a->transform().position();
+    for (const glm::vec3& from : {position, ahead}) {
+      const glm::vec3 off = Flat(from - at);
+      const float d = glm::length(off);
+      if (d >= reach) continue;
+      push += (d > 1e-3f ? off / d : glm::vec3(1.f, 0.f, 0.f)) * (3.f * (reach - d) / reach);
+    }
+  }
+  for (const auto& npc : animals->listSpawnedNPC) {
+    auto doll = npc.As<Doll>();
+    if (!doll || !doll->visionCone || !OnTrack(*doll)) continue;
+    const VisionCone& cone = *doll->visionCone;
+    const glm::vec3 off = Flat(position - cone.transform().position());
+    const float d = glm::length(off);
+    if (d > cone.VisionRange + kConeMargin + ballSize * 0.5f) continue;
+    // Where he stands against the sweep: ahead of it (positive) or behind it.
+    float ahead = engine::math::DeltaAngle(Yaw(Flat(cone.transform().forward())), Yaw(off));
+    if (doll->rotationSpeed < 0.f) ahead = -ahead;
+    const float half = cone.VisionAngle * engine::math::kRad2Deg / 2.f;
+    if (ahead < -(half + 10.f) || ahead > half + kConeLead) continue;
+    push += (d > 1e-3f ? off / d : glm::vec3(1.f, 0.f, 0.f)) * 3.f;  // out of its reach
+  }
+  return way + push;
+}
+
+bool Autopilot::TrailSweep(const glm::vec3& position, float ballSize, glm::vec3& target) const {
+  auto animals = Animals();
+  if (!animals) return false;
+  for (const auto& npc : animals->listSpawnedNPC) {
+    auto doll = npc.As<Doll>();
+    if (!doll || !doll->visionCone || !OnTrack(*doll)) continue;
+    const VisionCone& cone = *doll->visionCone;
+    const glm::vec3 at = cone.transform().position();
+    if (glm::length(Flat(position - at)) > cone.VisionRange + kConeMargin + ballSize) continue;
+    // Behind the cone, where it has just looked, keeping pace with it.
+    const float half = cone.VisionAngle * engine::math::kRad2Deg / 2.f;
+    const float behind = doll->rotationSpeed < 0.f ? -1.f : 1.f;
+    const float yaw = (Yaw(Flat(cone.transform().forward())) - behind * (half + kTrailAngle)) * engine::math::kDeg2Rad;
+    target = {at.x + kTrailRadius * std::sin(yaw), position.y, at.z + kTrailRadius * std::cos(yaw)};
+    return true;
+  }
+  return false;
+}
+
+bool Autopilot::Treat(const glm::vec3& position, float ballSize, glm::vec3& target) const {
+  if (!GameManager::HasInstance()) return false;
+  auto gm = GameManager::Instance();
+  float best = 0.f;
+  bool found = false;
+  auto consider = [&](const glm::vec3& at, float reach) {
+    const float d = glm::length(Flat(at - position));
+    if (d >= reach || (found && d >= best)) return;
+    best = d;
+    target = at;
+    found = true;
+  };
+  if (ballSize >= kBurstSize)
+    if (auto animals = gm->animalManager)
+      for (const auto& a : animals->listSpawnedAnimal)
+        if (a && !a->IsFerocious && OnTrack(*a)) consider(a->transform().position(), kBurstReach);
+  // The coins of a burst lie under the race's coin pool until they are picked up.
+  if (gm->coinPool) {
+    engine::Transform& pool = gm->coinPool->transform();
+    for (int i = 0; i < pool.childCount(); ++i) {
+      auto coin = pool.GetChild(i).gameObject().GetComponent<Coin>();
+      if (!coin || !OnTrack(*coin)) continue;
+      auto box = coin->meshCollider();
+      if (box && box->enabled()) consider(coin->transform().position(), kCoinReach);
+    }
+  }
+  return found;
 }
 
 void Autopilot::CollectCoins(const glm::vec3& position, bool grounded) {
@@ -223,10 +332,11 @@ void Autopilot::Drive() {
     // Nothing to take ahead: walk on to the next block, or along the finish block.
     if (here.IsFinishMap) {
       SetPhase(Phase::Finish, "");
-      Steer(Unstick(position, {0.f, 0.f, 1.f}, false, grounded));
+      Steer(Unstick(position, KeepClear(position, {0.f, 0.f, 1.f}, size), false, grounded));
     } else if (here.nextTransition) {
       SetPhase(Phase::ToEntry, " (on to the next block)");
-      Steer(Unstick(position, here.nextTransition->transform().position() - position, false, grounded));
+      Steer(Unstick(position, KeepClear(position, here.nextTransition->transform().position() - position, size), false,
+                    grounded));
     } else {
       Release();
     }
@@ -253,7 +363,7 @@ void Autopilot::Drive() {
   }
   if (phase_ == Phase::Back) {
     if (glm::length(Flat(entry - position)) > kArrive) {
-      Steer(Unstick(position, entry - position, false, grounded));
+      Steer(Unstick(position, KeepClear(position, entry - position, size), false, grounded));
       return;
     }
     SetPhase(Phase::Roll, " (ball used up)");
@@ -261,13 +371,15 @@ void Autopilot::Drive() {
   if (!committed_ && size < wanted) {
     const float limitZ = laneBlock == block_ ? entry.z - kArrive : 1e9f;
     SetPhase(Phase::Roll, " to " + std::to_string(wanted).substr(0, 3));
-    Steer(Unstick(position, RollPoint(here, position, limitZ) - position, true, grounded));
+    glm::vec3 goal = RollPoint(here, position, limitZ);
+    if (!TrailSweep(position, size, goal)) Treat(position, size, goal);
+    Steer(Unstick(position, KeepClear(position, goal - position, size), true, grounded));
     return;
   }
   committed_ = true;
   if (!pushing_ && glm::length(Flat(entry - position)) > kArrive && !onLane) {
     SetPhase(laneBlock->IsFinishMap ? Phase::Finish : Phase::ToEntry, "");
-    Steer(Unstick(position, entry - position, false, grounded));
+    Steer(Unstick(position, KeepClear(position, entry - position, size), false, grounded));
     return;
   }
   pushing_ = true;

@@ -6,6 +6,8 @@
 // pushes through, lets go while a ride carries him, goes back for snow when the ball runs
 // out, heads for the finish on the last block and steps aside when it gets stuck. On the
 // bonus level it walks from coin to coin, the nearest first.
+// On the blocks it keeps clear of ferocious animals and of the laser doll's sweeping cone,
+// and with a big ball it runs into a tame animal it passes and picks up the coins.
 // Under a full-screen ad it lets go. In idle mode it never touches the stick.
 #include <string>
 
@@ -28,6 +30,14 @@ class Autopilot {
   static constexpr float kStuckDistance = 0.3f;  // less than this in a check is stuck
   static constexpr double kSidestep = 0.6;       // seconds spent stepping aside
   static constexpr float kOtherLane = 1.6f;      // this far across from his entry is another lane
+  static constexpr float kAnimalClear = 2.5f;    // kept from a ferocious animal, ball aside
+  static constexpr float kConeMargin = 1.5f;     // kept beyond the doll's reach
+  static constexpr float kConeLead = 70.f;       // degrees of the sweep still to come
+  static constexpr float kTrailAngle = 50.f;    // degrees kept behind the doll's sweep
+  static constexpr float kTrailRadius = 5.f;     // ... this far from the doll
+  static constexpr float kBurstSize = 1.f;       // a ball this big goes for tame animals
+  static constexpr float kBurstReach = 6.f;      // ... that close
+  static constexpr float kCoinReach = 4.f;       // coins this close are picked up on the way
 
   explicit Autopilot(HumanMode mode) : mode_(mode) {}
 
@@ -46,6 +56,12 @@ class Autopilot {
   glm::vec3 RollPoint(const MapTransition& block, const glm::vec3& position, float limitZ);
   void CollectCoins(const glm::vec3& position, bool grounded);
   glm::vec3 Unstick(const glm::vec3& position, glm::vec3 direction, bool rolling, bool grounded);
+  // The way on, turned away from ferocious animals and from the doll's sweep.
+  glm::vec3 KeepClear(const glm::vec3& position, glm::vec3 direction, float ballSize) const;
+  // While rolling near a laser doll: the point that follows its sweep from behind.
+  bool TrailSweep(const glm::vec3& position, float ballSize, glm::vec3& target) const;
+  // While rolling: a tame animal to burst or a coin to pick up near by, if any.
+  bool Treat(const glm::vec3& position, float ballSize, glm::vec3& target) const;
 
   HumanMode mode_;
   Phase phase_ = Phase::Waiting;

@@ -10,6 +10,7 @@
 #include "gameplay/camera/lock_camera_y.h"
 #include "gameplay/coins/coin_template.h"
 #include "gameplay/creatures/animal_manager.h"
+#include "gameplay/creatures/creature_templates.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/loading.h"
 #include "gameplay/map/map.h"
@@ -140,6 +141,7 @@ void BuildGame() {
   gm->map = mapObject->AddComponent<Map>();
   auto animals = Make("AnimalManager");
   gm->animalManager = animals->AddComponent<AnimalManager>();
+  creatures::BuildCreaturePools(*gm->animalManager, creatures::LoadCreatureContent(), &animals->transform());
   gm->coinPool = coins::BuildCoinPool();  // the coins that burst out of tame animals
 
   // The human, the bot template, skins, racer colours and flags.

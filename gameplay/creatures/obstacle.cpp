@@ -21,7 +21,7 @@ void Obstacle::OnTriggerEnter(engine::Collider& other) {
     auto racer = other.gameObject().GetComponent<Player>();
     if (!racer) return;
     player = racer;
-    if (racer->snowball) ball = racer->snowball;
+    ball = racer->snowball;  // none when he has none: nothing of an earlier contact stays
     handler = layer == engine::LayerMask::NameToLayer("Player") ? &Obstacle::DoOnTriggerPlayer
                                                                 : &Obstacle::DoOnTriggerEnemy;
   } else {

@@ -3,6 +3,8 @@
 // trigger volume into a ball (layer "Snowball"), the human's body ("Player") and a bot's
 // body ("Enemy"), remembers the touching racer and his ball, and hands the contact to
 // the matching handler while that racer can move. The handlers do nothing here.
+// `player` and `ball` belong to the contact being handled: a handler that acts later
+// (an animal's bite after its turn) keeps its own copies.
 #include "foundation/pool/poolable.h"
 #include "platform/engine/physics/physics.h"
 

@@ -99,7 +99,7 @@ void EndBridge::SetBoss() {
   if (auto& shown = listEndObject[static_cast<size_t>(i)]) shown->SetActive(true);
   if (i == 1 && !listBoss.empty()) {
     shownBoss = engine::Random::Shared().Range(0, static_cast<int>(listBoss.size()));
-    if (auto& boss = listBoss[static_cast<size_t>(shownBoss)]) boss->SetActive(true);
+    if (auto& boss = listBoss[static_cast<size_t>(shownBoss)]) boss->gameObject().SetActive(true);
   }
 }
 

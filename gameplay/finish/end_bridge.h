@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "gameplay/creatures/boss.h"
 #include "gameplay/finish/end_coffetti_fx.h"
 #include "gameplay/lanes/bridge.h"
 #include "gameplay/lanes/bridge_trigger.h"
@@ -25,7 +26,7 @@ class EndBridgeTrigger : public BridgeTrigger {
 class EndBridge : public Bridge {
  public:
   std::vector<engine::Ref<engine::GameObject>> listEndObject;  // entry 1 is the boss arena
-  std::vector<engine::Ref<engine::GameObject>> listBoss;
+  std::vector<engine::Ref<Boss>> listBoss;  // one is shown with the boss arena
   std::vector<engine::Ref<engine::Transform>> listPos;  // platforms, by increasing world z
   engine::Ref<engine::Transform> bossPos;
   std::vector<engine::Ref<EndCoffettiFx>> listEndConfetti;

@@ -14,6 +14,7 @@
 #include "gameplay/lanes/shrink_snow_bridge.h"
 #include "gameplay/map/block_kinds.h"
 #include "gameplay/map/block_reader.h"
+#include "platform/engine/log/debug_log.h"
 
 namespace {
 using engine::GameObject;
@@ -86,7 +87,12 @@ Ref<Lane> End(GameObject& object, const json&) {
   };
   children("Platforms", [&](Transform& p) { lane->listPos.push_back(p.Self<Transform>()); });
   children("EndObjects", [&](Transform& p) { lane->listEndObject.push_back(p.gameObject().Self()); });
-  children("Bosses", [&](Transform& p) { lane->listBoss.push_back(p.gameObject().Self()); });
+  children("Bosses", [&](Transform& p) {
+    if (auto boss = p.gameObject().GetComponent<Boss>())
+      lane->listBoss.push_back(boss);
+    else
+      engine::Debug::LogError("End bridge: '" + p.name() + "' under Bosses is no boss (kind \"boss\"); left out");
+  });
   children("Confetti", [&](Transform& p) {
     auto fx = p.gameObject().AddComponent<EndCoffettiFx>();
     fx->confetti1 = Effect(GameObject::Create("Pop1", &p), false);

@@ -3,9 +3,10 @@
 // registry per engine.
 //
 // A new kind is one builder and one registration, made before the first block is built
-// (the game registers its kinds in Map::EnsureTemplates, through RegisterLaneKinds and
-// RegisterCoinKinds). Neither the reader nor the builder changes for it: the reader keeps
-// the kind's name and its "data" object as they stand, the builder looks the kind up here.
+// (the game registers its kinds in Map::EnsureTemplates, through RegisterLaneKinds,
+// RegisterCoinKinds and RegisterCreatureKinds). Neither the reader nor the builder changes
+// for it: the reader keeps the kind's name and its "data" object as they stand, the builder
+// looks the kind up here.
 //
 // A lane kind's builder puts its lane component on the lane object and returns it; a part
 // kind's builder dresses its part. They run once the whole block exists, so they can find

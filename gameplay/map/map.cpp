@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "gameplay/coins/coin_kinds.h"
+#include "gameplay/creatures/animal_manager.h"
+#include "gameplay/creatures/creature_kinds.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/lanes/lane_kinds.h"
 #include "gameplay/map/block_ids.h"
@@ -52,6 +54,7 @@ const MapData& Map::LevelData() {
 void Map::EnsureTemplates() {
   RegisterLaneKinds();  // the lanes' rides, before any block is built
   RegisterCoinKinds();
+  RegisterCreatureKinds();
   if (listMapObject.empty()) listMapObject = LoadBlockTemplates();
 }
 
@@ -80,6 +83,15 @@ Ref<MapTransition> Map::Copy(int templateId, const std::string& where) {
     engine::Destroy(object);
   }
   return block;
+}
+
+void Map::SpawnCreatures(MapTransition& block) {
+  if (spawnCreatures) {
+    spawnCreatures(block);
+    return;
+  }
+  if (!GameManager::HasInstance()) return;
+  if (auto animals = GameManager::Instance()->animalManager) animals->DoSpawn(block);
 }
 
 void Map::FillCreatures(MapTransition& block, int id, int key) {
@@ -158,7 +170,7 @@ void Map::GenerateMap(int level) {
       previous->nextTransition = block;
       block->transform().SetPosition(PlaceAfter(*previous, *block));
     }
-    if (spawnCreatures) spawnCreatures(*block);
+    SpawnCreatures(*block);
     blocks_.push_back(block);
     builtIds_.push_back(id);
     previous = block;
@@ -174,7 +186,7 @@ void Map::GenerateMap(int level) {
         look->LockBack();
         look->SetMap(1);
       }
-      if (spawnCreatures) spawnCreatures(*plain);
+      SpawnCreatures(*plain);
       blocks_.push_back(plain);
       builtIds_.push_back(block_ids::kPlain);
       previous = plain;

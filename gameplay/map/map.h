@@ -19,8 +19,8 @@ class Map : public Entity {
   std::vector<MapTemplate> listMapObject;
   // Level strings used when the scene has no GameManager; with one, its strings are used.
   std::vector<std::string> mapDataString;
-  // Fills one level block with its creatures (the animal manager's DoSpawn); the finish
-  // and end blocks get none.
+  // Fills one level block with its creatures; the finish and end blocks get none. Unset,
+  // the race's animal manager does it (DoSpawn).
   std::function<void(MapTransition&)> spawnCreatures;
 
   // Builds the track of a level (1 or more; 0 or below builds level 1).
@@ -45,6 +45,7 @@ class Map : public Entity {
   void Clear();
   engine::Ref<MapTransition> Copy(int templateId, const std::string& where);
   void FillCreatures(MapTransition& block, int id, int key);
+  void SpawnCreatures(MapTransition& block);
 
   MapData _mapData;
   std::vector<engine::Ref<MapTransition>> blocks_;

@@ -2,18 +2,23 @@
 // before the lane and heading for the lane's entry; idle, it never touches the stick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "app/game/autopilot.h"
 #include "app/game/scenes.h"
+#include "gameplay/creatures/animal_manager.h"
+#include "gameplay/creatures/doll.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/map/map.h"
+#include "gameplay/map/map_transition.h"
 #include "gameplay/movement/entity_movement.h"
 #include "gameplay/racers/player.h"
 #include "gameplay/snowball/snowball.h"
@@ -151,6 +156,69 @@ TEST(AutopilotPlay, ASeededRunShowsRacersRollingAndBotsDepartingTheSameEveryTime
   EXPECT_NE(runs[0].find("Autopilot: rolling the ball"), std::string::npos);
   EXPECT_NE(runs[0].find("heads for its lane with a ball of 1.5"), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+// ---- creatures on the block he rolls on ----
+
+class AutopilotAmongCreatures : public AutopilotTest {
+ protected:
+  AnimalManager& Animals() { return *GameManager::Instance()->animalManager; }
+  MapTransition& StartBlock() { return *GameManager::Instance()->map->blocks().at(0); }
+  // An animal standing still at `local` on the start block.
+  Ref<Animal> Stand(const Ref<ItemPoolManager>& pool, glm::vec3 local, bool ferocious) {
+    auto animal = pool->GetInstance().As<Animal>();
+    animal->transform().SetParent(&StartBlock().transform(), false);
+    animal->transform().SetLocalPosition(local);
+    animal->IsFerocious = ferocious;
+    Animals().listSpawnedAnimal.push_back(animal);
+    engine_->Frame();
+    animal->agent()->SetEnabled(false);
+    return animal;
+  }
+  int Logged(const std::string& text) const {
+    int n = 0;
+    for (const auto& e : engine_->log().entries()) n += e.message.find(text) != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(AutopilotAmongCreatures, RollsAroundFerociousAnimalsWithoutBeingBitten) {
+  Race(game::HumanMode::Autopilot);
+  for (glm::vec3 at : {glm::vec3(0.f, 0.f, -9.f), glm::vec3(8.f, 0.f, -2.f), glm::vec3(-8.f, 0.f, 2.f),
+                       glm::vec3(0.f, 0.f, 4.f)})
+    Stand(Animals().pantherPool, at, true);
+  Run(25.0);
+  // The bots roll into them now and then; only the human keeps clear.
+  EXPECT_EQ(Logged("bites racer 0"), 0);
+  EXPECT_EQ(race_.Count("GAME_INTERACT_FALLPET"), 0);
+  EXPECT_GT(Human().snowball->CurrentScale(), 1.5f);
+}
+
+TEST_F(AutopilotAmongCreatures, KeepsOutOfTheDollsSweep) {
+  Race(game::HumanMode::Autopilot);
+  auto doll = Animals().dollPool->GetInstance().As<Doll>();
+  doll->transform().SetParent(&StartBlock().transform(), false);
+  doll->transform().SetLocalPosition(AnimalManager::kDollPlace);
+  doll->visionCone->VisionConeResolution = 40;  // a coarser fan keeps the test quick
+  Animals().listSpawnedNPC.push_back(doll);
+  Run(20.0);  // two sweeps
+  EXPECT_EQ(Logged("Doll: racer 0's ball melted away"), 0);
+  EXPECT_GT(Human().snowball->CurrentScale(), 1.5f);
+}
+
+TEST_F(AutopilotAmongCreatures, RunsIntoATameAnimalWithABigBallAndPicksUpItsCoins) {
+  Race(game::HumanMode::Autopilot);
+  ASSERT_TRUE(race_.StepUntil([&] {
+    pilot_->Drive();
+    return Human().snowball->CurrentScale() >= game::Autopilot::kBurstSize + 0.2f;
+  }, 30.0));
+  const glm::vec3 block = StartBlock().transform().position();
+  const glm::vec3 near = Human().transform().position() - block + glm::vec3(0.f, 0.f, 3.f);
+  auto pig = Stand(Animals().pigPool, {std::clamp(near.x, -9.f, 9.f), 0.f, std::clamp(near.z, -9.f, 9.f)}, false);
+  const int before = Logged("Coins: +5 credited");
+  Run(8.0);
+  EXPECT_TRUE(pig->parked());
+  EXPECT_GE(Logged("Coins: +5 credited") - before, 3);
 }
 
 }  // namespace

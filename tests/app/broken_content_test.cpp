@@ -14,6 +14,7 @@
 
 #include "app/game/scenes.h"
 #include "foundation/settings/settings.h"
+#include "gameplay/creatures/creature_templates.h"
 #include "gameplay/racers/racer_content.h"
 #include "platform/engine/animation/animator_controller.h"
 #include "platform/engine/audio/audio_clip.h"
@@ -128,6 +129,27 @@ const Case kCases[] = {
      R"({"defaultState": "s", "states": [{"name": "s", "clip": {"length": 1e6}}]})",
      {"clip length must be at most 3600 s"},
      [] { return engine::LoadAnimatorController("animation/example_controller.json") == nullptr; }},
+    // Creatures.
+    {"AnimalsOfNoKindOrTwice", "creatures/creatures.json",
+     R"({"animals": [{"kind": "Dragon"}, {"kind": "Pig", "speed": -3, "box": [1, 0, 1]}, {"kind": "Pig"}, 7]})",
+     {"field animals[0]/kind: \"Dragon\" is no animal kind", "field animals[1]/speed: expected a number from 0 to 20",
+      "field animals[1]/box: expected [x, y, z] sizes", "field animals[2]/kind: Pig is described twice",
+      "field animals[3]: expected an animal object"},
+     [] {
+       const auto c = creatures::LoadCreatureContent();
+       return c.animals.size() == 1 && c.animals[0].kind == "Pig" && c.animals[0].speed == 1.5f &&
+              c.animals[0].box == glm::vec3(0.9f, 1.f, 1.4f);
+     }},
+    {"ADollWithABadCone", "creatures/creatures.json",
+     R"({"animals": [], "doll": {"cone": {"resolution": 1e9, "angle": "wide", "layers": ["Player", "Nowhere"]},
+                                 "eyes": [[0, 1, 0]]}})",
+     {"field doll/cone/resolution: expected a whole number from 0 to 4096", "field doll/cone/angle",
+      "field doll/cone/layers[1]: no such layer", "field doll/eyes: expected two points"},
+     [] {
+       const auto d = creatures::LoadCreatureContent().doll;
+       return d.coneResolution == 120 && d.coneAngle == 50.f && d.eyes.size() == 2 &&
+              d.coneLayers == engine::LayerMask::GetMask({"Player"});
+     }},
     // Any content file.
     {"AContentFileThatIsAFolder", "levels/levels.json", "", {"levels.json is not a regular file"},
      [] { return game::LevelStrings().empty(); }},

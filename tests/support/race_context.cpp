@@ -6,6 +6,7 @@
 #include "app/game/scenes.h"
 #include "foundation/sound/zorv_sound_manager.h"
 #include "gameplay/coins/coin_kinds.h"
+#include "gameplay/creatures/creature_kinds.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/flow/loading.h"
 #include "gameplay/lanes/lane_kinds.h"
@@ -89,6 +90,7 @@ engine::Ref<MapTransition> RaceContext::PlaceBlock(const std::string& file, glm:
 engine::Ref<MapTransition> RaceContext::PlaceBlock(const BlockDesc& desc, glm::vec3 at) {
   RegisterLaneKinds();
   RegisterCoinKinds();
+  RegisterCreatureKinds();
   auto block = engine::Instantiate(MakeTemplate(desc).prefab);
   block->transform().SetPosition(at);
   return block->GetComponent<MapTransition>();
