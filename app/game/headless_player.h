@@ -42,6 +42,7 @@ class HeadlessPlayer {
   };
   // What the player has seen in this scene, which the choice depends on.
   struct Situation {
+    bool raceStarted = false;   // Start was tapped in this scene: the home screen's errands are done
     bool watchAds = false;
     double racing = -1;         // game seconds since the race began playing, or -1
     bool boosterUsed[3] = {};   // this race

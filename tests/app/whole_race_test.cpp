@@ -46,7 +46,6 @@ struct RaceResult {
   // From the freeze's end to the first crossing: the longest a bot stood still, and which.
   double longestStill = 0.0;
   int stillBot = -1;
-  std::vector<std::string> rides;  // the account's ride lines
 
   int Rides(const std::string& what) const {
     int n = 0;
