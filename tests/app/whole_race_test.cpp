@@ -78,7 +78,6 @@ RaceResult PlayRace(int level, game::HumanMode mode, uint64_t seed, const std::s
       r.crossedAt = engine.time();
       r.humanWon = e.message.rfind("Finish: racer 0 ", 0) == 0;
     }
-    if (e.message.rfind("Ride: ", 0) == 0) r.rides.push_back(e.message);
   });
   sdk::AnalyticsSdk::Get().SetSink([&](const sdk::AnalyticsEvent& e) {
     r.events.emplace_back(engine.time(), e.name);
