@@ -20,13 +20,15 @@ TEST(StartupScene, StartsAttributionOnceForTheWholeRunWithoutShowingTheToken) {
   ASSERT_TRUE(attribution.launched());
   EXPECT_EQ(attribution.launchCount(), 1);
   EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Info, "Attribution config: environment production"));
-  EXPECT_TRUE(engine.log().Contains(engine::LogLevel::Info, "SDK launched in the production environment"));
+  // In production the SDK reports from info up: its verbose launch line stays out.
+  EXPECT_FALSE(engine.log().Contains(engine::LogLevel::Info, "SDK launched in the production environment"));
   const std::string token = attribution.config()->appToken();
   ASSERT_FALSE(token.empty());
   for (const auto& e : engine.log().entries()) EXPECT_EQ(e.message.find(token), std::string::npos) << e.message;
 
   // The race scene replaces the first one; the manager stays to write the SDK's reports.
-  ASSERT_TRUE(engine.RunUntil([&] { return engine.scenes().activeSceneName() == "Game"; }, 10.0));
+  // After the loading bar and the start-up ad slot.
+  ASSERT_TRUE(engine.RunUntil([&] { return engine.scenes().activeSceneName() == "Game"; }, 30.0));
   engine.RunFrames(2);
   EXPECT_EQ(attribution.launchCount(), 1);
   EXPECT_TRUE(engine::FindObjectOfType<AdjustManager>());

@@ -9,7 +9,9 @@
 #include "platform/engine/localization/localization.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/scene/scene_manager.h"
+#include "platform/sdk/consent/consent_sdk.h"
 #include "platform/sdk/mobile_ads/mobile_ads_sdk.h"
+#include "platform/sdk/social/social_sdk.h"
 #include "services/ads/manager_ads.h"
 #include "tests/support/log_watch.h"
 
@@ -23,6 +25,9 @@ class LoadingScreen : public ::testing::Test {
   void SetUp() override {
     // No app-open ad ever loads, so the start-up slot lets the race scene in at once.
     sdk::MobileAdsSdk::Get().Script();
+    sdk::SocialSdk::Get().Script();
+    // An answer stored by an earlier run: no consent form holds the game.
+    sdk::ConsentSdk::Get().SetStoredConsent(sdk::ConsentSdk::kGrantedString);
     game::RegisterScenes();
     ASSERT_TRUE(engine_.scenes().LoadFirst("Startup"));
   }

@@ -15,8 +15,11 @@
 #include "platform/engine/core/object.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/sdk/ads/ads_sdk.h"
+#include "platform/sdk/consent/consent_sdk.h"
+#include "platform/sdk/mobile_ads/mobile_ads_sdk.h"
 #include "platform/sdk/native_ads/native_ad_plugin.h"
 #include "platform/sdk/remote_config/remote_config.h"
+#include "platform/sdk/social/social_sdk.h"
 #include "services/ads/manager_ads.h"
 #include "tests/support/log_watch.h"
 
@@ -33,6 +36,9 @@ using sdk::TaskStatus;
 struct RemoteRun {
   explicit RemoteRun(bool failFullScreen = false) : remote(sdk::RemoteConfig::Get().Script()) {
     sdk::AdsSdk::Get().Script();
+    sdk::MobileAdsSdk::Get().Script();
+    sdk::SocialSdk::Get().Script();
+    sdk::ConsentSdk::Get().SetStoredConsent(sdk::ConsentSdk::kGrantedString);  // no form in the way
     plugin().Script();
     plugin().FailConstructor(NativeFormat::FullScreen, failFullScreen);
     auto adsObject = engine::GameObject::Create("ManagerAds");
