@@ -107,20 +107,25 @@ TEST_F(Loop, ThreeRacesFromAFreshInstallPayEveryRewardAndAdvanceOncePerWin) {
                            "UI: race HUD screen shown", "UI: gift screen shown", "Player: taps continue on the gift",
                            "UI: win screen shown", "Player: taps continue on the win screen",
                            "Coins: +300 credited, 400 in all", "Loading: scene Game in place",
-                           // The wheel opens once an app run at a scene start with a free spin stored.
-                           "UI: lucky wheel screen shown", "Player: taps spin on the lucky wheel",
+                           // The wheel opens once an app run at a scene start with a free spin stored,
+                           // over the new-booster popup, which is claimed first.
+                           "UI: new booster screen shown", "UI: lucky wheel screen shown",
+                           "Player: taps claim on the new booster", "Player: taps spin on the lucky wheel",
                            "Lucky wheel: stopped on segment 0, 100 coins", "Player: taps claim on the lucky wheel",
                            "Coins: +100 credited, 500 in all", "Player: taps close on the lucky wheel",
-                           "Player: taps Start", "UI: lose screen shown", "Player: taps continue on the lose screen",
-                           "Coins: +50 credited, 550 in all", "Loading: scene Game in place",
-                           "Player: taps claim on the new booster", "Player: taps Start", "UI: win screen shown",
-                           "Coins: +200 credited, 750 in all"}) {
+                           "Player: taps Start", "UI: tutorial screen shown", "Player: taps Blizzard on the tutorial",
+                           "UI: lose screen shown", "Player: taps continue on the lose screen",
+                           "Coins: +50 credited, 550 in all", "Loading: scene Game in place", "Player: taps Start",
+                           "UI: win screen shown", "Coins: +200 credited, 750 in all"}) {
     at = Find(step, at);
     ASSERT_NE(at, std::string::npos) << step;
   }
   // The day's reward is claimed once, not again at the next scene starts.
   EXPECT_EQ(Find("Player: taps claim on the daily reward", Find("Player: taps claim on the daily reward") + 1),
             std::string::npos);
+  // Claimed once: the new-booster popup does not come back on the third scene.
+  const size_t claim = Find("Player: taps claim on the new booster");
+  EXPECT_EQ(Find("UI: new booster screen shown", claim), std::string::npos);
   EXPECT_EQ(engine_->log().Count(LogLevel::Error), 0u);
 }
 

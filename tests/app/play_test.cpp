@@ -194,7 +194,7 @@ TEST(PlayRun, RunsOnConsecutiveDaysWalkTheDailyCalendar) {
   LevelRun run("daily", 1);
   run.o.levels = 1;
   run.o.seed = 3;
-  run.o.maxSeconds = 12;
+  run.o.maxSeconds = 40;  // past the start-up ad
   const int64_t day = 24 * 3600;
   const int64_t first = *run.o.startTime + 9 * 3600;
   struct Step {
