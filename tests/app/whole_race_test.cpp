@@ -251,9 +251,9 @@ TEST_P(ClimbGlideRace, TheAutopilotRidesEveryLaneAndWins) {
   EXPECT_GE(r.At("GAME_WIN_LEVEL_1"), 0.0);
 }
 
-// Off for now: with an idle human a bot is left stuck on one of these tracks and the race
-// never ends (to be found and mended before the shipped levels use these rides).
-TEST_P(ClimbGlideRace, DISABLED_WithAnIdleHumanTheBotsRideToTheFinish) {
+// Bots get off Santa's car and the snowmobile and drop off the zipline on the plain
+// block that follows, and find their way on from there.
+TEST_P(ClimbGlideRace, WithAnIdleHumanTheBotsRideToTheFinish) {
   const ClimbGlideTrack& t = kClimbGlideTracks[GetParam()];
   SCOPED_TRACE(t.track);
   const auto r = PlayRace(1, game::HumanMode::Idle, 31u + GetParam(), t.track);
