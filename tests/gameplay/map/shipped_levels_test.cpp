@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/coins/coin_kinds.h"
+#include "gameplay/creatures/creature_kinds.h"
 #include "gameplay/lanes/lane_kinds.h"
 #include "gameplay/lanes/shrink_snow_bridge.h"
 #include "gameplay/map/block_builder.h"
@@ -290,6 +292,8 @@ TEST(ShippedLevels, TheWallAtABridgesGrowingEndKeepsARacerOnTheDeck) {
   constexpr float kBodyRadius = 0.35f;  // the racers' character controller
   engine::Engine engine;
   RegisterLaneKinds();
+  RegisterCoinKinds();
+  RegisterCreatureKinds();  // the end bridge's bosses
   for (const auto& t : LoadBlockTemplates()) {
     auto block = engine::Instantiate(t.prefab);
     ASSERT_TRUE(block);
