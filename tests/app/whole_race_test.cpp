@@ -232,6 +232,8 @@ struct ClimbGlideTrack {
 const ClimbGlideTrack kClimbGlideTracks[] = {
     {"0 5 0 17 0 19 0 30 0", {"the rope climb", "the paraglider", "Santa's car", "the slide cart"}},
     {"0 6 0 18 31 0 7 0", {"the wall climb", "the zipline", "the snowmobile", "the hook gun"}},
+    // each ride sets the racers down on a plain block
+    {"0 18 -5 31 0 19 0", {"the zipline", "the snowmobile", "Santa's car"}},
 };
 
 class ClimbGlideRace : public ::testing::TestWithParam<size_t> {};
@@ -251,9 +253,9 @@ TEST_P(ClimbGlideRace, TheAutopilotRidesEveryLaneAndWins) {
   EXPECT_GE(r.At("GAME_WIN_LEVEL_1"), 0.0);
 }
 
-// Off for now: with an idle human a bot is left stuck on one of these tracks and the race
-// never ends (to be found and mended before the shipped levels use these rides).
-TEST_P(ClimbGlideRace, DISABLED_WithAnIdleHumanTheBotsRideToTheFinish) {
+// Bots get off Santa's car and the snowmobile and drop off the zipline onto the plain
+// block that follows, and find their way on from there.
+TEST_P(ClimbGlideRace, WithAnIdleHumanTheBotsRideToTheFinish) {
   const ClimbGlideTrack& t = kClimbGlideTracks[GetParam()];
   SCOPED_TRACE(t.track);
   const auto r = PlayRace(1, game::HumanMode::Idle, 31u + GetParam(), t.track);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ std::vector<std::string> ShippedLevels() {
     for (const auto& s : (*j)["levels"]) out.push_back(s.get<std::string>());
   return out;
 }
+
+// Cannon, trampoline, mine cart, elevator, rope, wall, hook gun, paraglider, zipline,
+// Santa's car, slide cart, snowmobile.
+constexpr int kRideKinds[] = {1, 2, 3, 4, 5, 6, 7, 17, 18, 19, 30, 31};
 
 bool IsPlain(int id) { return block_ids::RecipeFor(id).settings == block_ids::Settings::Plain && id <= 0; }
 
@@ -117,8 +122,18 @@ TEST(ShippedLevels, FollowTheRulesThatKeepThemPlayable) {
       EXPECT_FALSE(IsPlain(ids[a]) && IsPlain(ids[a + 1])) << "level " << key << ": two plain blocks at " << a + 1;
     for (int id : ids) {
       const int t = block_ids::RecipeFor(id).templateId;
-      EXPECT_TRUE(t == 0 || t == 8 || t == 20 || t == 32) << "level " << key << " uses block " << id;
+      const bool known = t == 0 || t == 8 || t == 20 || t == 32 ||
+                         std::find(std::begin(kRideKinds), std::end(kRideKinds), t) != std::end(kRideKinds);
+      EXPECT_TRUE(known) << "level " << key << " uses block " << id;
     }
+  }
+  // Every ride kind is met again and again across the levels.
+  for (int ride : kRideKinds) {
+    int uses = 0;
+    for (const auto& [key, ids] : data)
+      uses += static_cast<int>(std::count_if(ids.begin(), ids.end(),
+                                             [&](int id) { return block_ids::RecipeFor(id).templateId == ride; }));
+    EXPECT_GE(uses, 3) << "ride block " << ride << " appears in the shipped levels " << uses << " times";
   }
   // The fourth string holds the animal block whose filling is fixed.
   const auto& fourth = data.at(4);
