@@ -70,8 +70,8 @@ Ref<VirtualCamera> CameraBrain::Live() const {
 
 void CameraBrain::OnLateUpdate() {
   // By copy: an extension may switch a rig off while it is placed.
-  const auto rigs = enabled_;
-  for (const auto& rig : rigs)
+  placing_.assign(enabled_.begin(), enabled_.end());
+  for (const auto& rig : placing_)
     if (rig && rig->isActiveAndEnabled()) rig->UpdateRig();
   const Ref<VirtualCamera> live = Live();
   if (!live) return;

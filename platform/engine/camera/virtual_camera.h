@@ -61,6 +61,7 @@ class CameraBrain : public EngineModule {
  private:
   friend class VirtualCamera;
   std::vector<Ref<VirtualCamera>> enabled_;  // in enabling order
+  std::vector<Ref<VirtualCamera>> placing_;  // the frame's copy of enabled_, kept for its capacity
   int64_t enableCounter_ = 0;
   Ref<Camera> main_;
 };
