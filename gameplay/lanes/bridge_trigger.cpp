@@ -99,8 +99,8 @@ std::function<void()> BridgeTrigger::Step(int step, std::function<void()> fn) {
   };
 }
 
-void BridgeTrigger::TellRide(const std::string& what) const {
-  engine::Debug::Log("Ride: racer " + std::to_string(player ? player->ID : ID) + " rides the " + what);
+void BridgeTrigger::TellRide(const std::string& ride) const {
+  engine::Debug::Log("Ride: racer " + std::to_string(player ? player->ID : ID) + " rides " + ride);
 }
 
 void BridgeTrigger::SetActiveSpeedTrail(const Player& racer, bool active) {

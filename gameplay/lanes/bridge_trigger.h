@@ -60,8 +60,8 @@ class BridgeTrigger : public Entity {
   // Takes the racer over when no ride has begun yet; false when one has.
   bool Begin(bool leaveForceRun = true);
   int rideStep = 0;
-  // The account's line for the ride: "Ride: racer 2 rides the cannon".
-  void TellRide(const std::string& what) const;
+  // The account's line for the ride, named with its article: "Ride: racer 2 rides the cannon".
+  void TellRide(const std::string& ride) const;
   // Speed lines for the human only.
   static void SetActiveSpeedTrail(const Player& racer, bool active);
 

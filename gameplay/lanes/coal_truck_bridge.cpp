@@ -8,7 +8,7 @@
 
 void CoalTruckBridgeTrigger::OnTriggerPlayerEnter() {
   if (!Begin()) return;
-  TellRide("mine cart");
+  TellRide("the mine cart");
   auto& link = RacerLink::Get();
   auto self = Self<CoalTruckBridgeTrigger>();
   racer::Call(link.SetRideHook, *player, RideEvent::TouchCart, Step(kTouchCart, [self] {

@@ -8,7 +8,7 @@
 
 void ElevatorBridgeTrigger::OnTriggerPlayerEnter() {
   if (!Begin()) return;
-  TellRide("elevator");
+  TellRide("the elevator");
   engine::Transform& racer = player->transform();
   racer.SetParent(&transform(), true);
   racer.SetLocalPosition({0.f, -0.5f, 0.f});

@@ -6,7 +6,6 @@
 
 void ParaglidingBridgeTrigger::OnTriggerPlayerEnter() {
   if (!Claim("the paraglider")) return;
-  TakeOver();
   Player& p = *player;
   auto self = Self<ParaglidingBridgeTrigger>();
   ride::Hook(p, RideEvent::DriveParaglide, self, [self] { self->OnDriveParaglideDone(); });
@@ -22,11 +21,11 @@ void ParaglidingBridge::OnTriggerAction(engine::Ref<Player> player) {
   if (auto lift = p.paraglidingLiftPos) ride::BallAt(p, lift->position() - lift->up() * (ride::BallSize(p) * 0.5f));
   ride::ShowEmoji(p, Emoji::SlideOrFreeFall);
   Go();
-  ride::HumanSpeedTrail(p, true);
+  BridgeTrigger::SetActiveSpeedTrail(p, true);
 }
 
 void ParaglidingBridge::OnCurveEnd(Player& rider) {
-  ride::HumanSpeedTrail(rider, false);
+  BridgeTrigger::SetActiveSpeedTrail(rider, false);
   LandOn(rider, RideEvent::StopParaglide);
   ride::Posture(rider, RideAnim::Paragliding, false);
 }
@@ -39,7 +38,6 @@ void ParaglidingBridge::Landing(Player&) {
 
 void ZiplineBridgeTrigger::OnTriggerPlayerEnter() {
   if (!Claim("the zipline")) return;
-  TakeOver();
   Player& p = *player;
   auto self = Self<ZiplineBridgeTrigger>();
   ride::Hook(p, RideEvent::DriveParaglide, self, [self] { self->OnJumpOnZipline(); });

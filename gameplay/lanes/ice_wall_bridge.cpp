@@ -11,7 +11,6 @@
 
 void IceWallBridgeTrigger::OnTriggerPlayerEnter() {
   if (!Claim(rideName)) return;
-  TakeOver();
   OnJumpToCartDone();
 }
 

@@ -111,7 +111,7 @@ void TrampolineBridge::SetBridgeColor(glm::vec4 color) {
 
 void CannonBridgeTrigger::OnTriggerPlayerEnter() {
   if (!Begin()) return;
-  TellRide("cannon");
+  TellRide("the cannon");
   OnCungDone();
 }
 
@@ -145,7 +145,7 @@ void CannonBridgeTrigger::OnShootDone() { Shot(*this); }
 
 void TrampolineBridgeTrigger::OnTriggerPlayerEnter() {
   if (!Begin()) return;
-  TellRide("trampoline");
+  TellRide("the trampoline");
   PlayerJump();
 }
 

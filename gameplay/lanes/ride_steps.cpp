@@ -4,13 +4,11 @@
 
 #include "foundation/constants/string_const.h"
 #include "foundation/sound/zorv_sound_manager.h"
-#include "gameplay/flow/game_manager.h"
 #include "platform/engine/log/debug_log.h"
 
-bool RideTrigger::Claim(const char* ride) {
-  if (claimed_ || !player) return false;
-  claimed_ = true;
-  engine::Debug::Log("Ride: racer " + std::to_string(player->ID) + " rides " + ride);
+bool RideTrigger::Claim(const char* ride, bool leaveForceRun) {
+  if (!Begin(leaveForceRun)) return false;
+  TellRide(ride);
   return true;
 }
 
@@ -53,11 +51,6 @@ void HumanLandingSound(const Player& racer) {
 }
 
 void LandingSound() { ZorvSoundManager::Instance()->PlaySoundFx(StringConst::SOUND_LANDING, false); }
-
-void HumanSpeedTrail(const Player& racer, bool shown) {
-  if (racer.isBot || !GameManager::HasInstance()) return;
-  if (auto trail = GameManager::Instance()->SpeedTrailGO) trail->SetActive(shown);
-}
 
 void BallAt(Player& racer, const glm::vec3& world) {
   if (auto ball = racer::Read(RacerLink::Get().BallOf, engine::Ref<Entity>(), racer)) ball->transform().SetPosition(world);

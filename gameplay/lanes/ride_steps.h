@@ -17,16 +17,15 @@ class RideTrigger : public BridgeTrigger {
   bool handedOver() const { return handedOver_; }
 
  protected:
-  // The take-over's start, with the account's line ("Ride: racer 2 rides the zipline").
+  // The take-over (Begin) with the account's line ("Ride: racer 2 rides the zipline").
   // False when there is no racer or the lane has taken its racer over already: a lane
   // carries its racer once.
-  bool Claim(const char* ride);
+  bool Claim(const char* ride, bool leaveForceRun = true);
   // In the seat after the walk or run there: he stops running and gets in (`pose`); the
   // model's OnSitInCar event hands him over.
   void SitIn(RideAnim pose);
 
  private:
-  bool claimed_ = false;
   bool handedOver_ = false;
 };
 
@@ -51,8 +50,6 @@ void Stop(const engine::Ref<engine::AudioSource>& source);
 void HumanHaptic(const Player& racer);
 void HumanLandingSound(const Player& racer);
 void LandingSound();
-// The speed lines of the race scene, for the human only.
-void HumanSpeedTrail(const Player& racer, bool shown);
 
 // The racer's ball at a world point, or back at its place on the racer.
 void BallAt(Player& racer, const glm::vec3& world);

@@ -17,8 +17,7 @@ std::vector<glm::vec3> Points(std::initializer_list<const engine::Ref<engine::Tr
 // ---- Santa's car ----
 
 void SantaBridgeTrigger::OnTriggerPlayerEnter() {
-  if (!Claim("Santa's car")) return;
-  TakeOver(false);
+  if (!Claim("Santa's car", false)) return;
   Player& p = *player;
   racer::Call(RacerLink::Get().ForceRun, p, true);
   engine::tween::Rotate(p.transform(), glm::vec3(0.f), kTurnSeconds);
@@ -51,7 +50,6 @@ void SantaBridge::Landing(Player&) {
 
 void SlideBridgeTrigger::OnTriggerPlayerEnter() {
   if (!Claim("the slide cart")) return;
-  TakeOver();
   Player& p = *player;
   auto self = Self<SlideBridgeTrigger>();
   ride::Hook(p, RideEvent::TouchCart, self, [self] { self->JumpIntoCart(); });
@@ -103,8 +101,7 @@ void SlideBridge::Landing(Player& rider) {
 // ---- snowmobile ----
 
 void SnowMobileBridgeTrigger::OnTriggerPlayerEnter() {
-  if (!Claim("the snowmobile")) return;
-  TakeOver(false);
+  if (!Claim("the snowmobile", false)) return;
   Player& p = *player;
   racer::Call(RacerLink::Get().ForceRun, p, true);
   auto self = Self<SnowMobileBridgeTrigger>();
@@ -122,11 +119,11 @@ void SnowMobileBridge::SetBridgeColor(glm::vec4 color) {
 void SnowMobileBridge::OnTriggerAction(engine::Ref<Player> player) {
   if (!Board(player)) return;
   Go();
-  ride::HumanSpeedTrail(*player, true);
+  BridgeTrigger::SetActiveSpeedTrail(*player, true);
 }
 
 void SnowMobileBridge::OnCurveEnd(Player& rider) {
-  ride::HumanSpeedTrail(rider, false);
+  BridgeTrigger::SetActiveSpeedTrail(rider, false);
   if (trigger) trigger->StopAudioSource();
   LandOn(rider, RideEvent::DownFromCar);
   ride::Posture(rider, RideAnim::DriveSnowMobile, false);

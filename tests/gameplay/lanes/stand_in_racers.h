@@ -106,6 +106,11 @@ inline RacerLink StandInLink() {
   l.BallOf = [](Player& p) { return engine::Ref<Entity>(R(p)->ball); };
   l.Animate = [](Player& p, RideAnim pose, bool on) { R(p)->poses.push_back(PoseName(pose, on)); };
   l.SetRideHook = [](Player& p, RideEvent e, std::function<void()> hook) { R(p)->rideHooks[e] = std::move(hook); };
+  // The race scene's speed lines, as the game's own link shows them.
+  l.SetActiveSpeedTrail = [](bool v) {
+    if (!GameManager::HasInstance()) return;
+    if (auto trail = GameManager::Instance()->SpeedTrailGO) trail->SetActive(v);
+  };
   l.BallOfCollider = [](engine::Collider& c) {
     auto* parent = c.transform().parent();
     return parent ? engine::Ref<Entity>(parent->gameObject().GetComponent<StandInBall>()) : engine::Ref<Entity>();
