@@ -6,6 +6,7 @@
 //   BM_MenuFrame     frames of the home screen, nobody tapping
 //   BM_BuildLevel    building a level's track in a loaded race scene
 //   BM_PlayLevels    a whole `frostroll play --levels 3`: game seconds per wall second
+// FROSTROLL_ALLOC_TRACE=1 prints the call stack of every allocation in a measured frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,7 +89,9 @@ struct Session {
     const uint64_t allocationsBefore = bench::HeapAllocations();
     const double cpuFrom = ThreadSeconds();
     const auto from = Clock::now();
+    bench::TraceAllocations(stats != nullptr);
     engine.Frame();
+    bench::TraceAllocations(false);
     const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
     const double cpu = ThreadSeconds() - cpuFrom;
     const uint64_t allocations = bench::HeapAllocations() - allocationsBefore;

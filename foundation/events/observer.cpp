@@ -10,7 +10,7 @@ const engine::PerEngine<unsigned long long> nextId{1ull};
 }  // namespace
 
 Observer::CallBackObserver::CallBackObserver(std::function<void(std::any)> fn)
-    : id_(nextId.get()++), call_(std::move(fn)) {}
+    : id_(nextId.get()++), fn_(std::make_shared<const std::function<void(std::any)>>(std::move(fn))) {}
 
 bool Observer::CallBackObserver::operator==(const CallBackObserver& other) const {
   if (id_ || other.id_) return id_ == other.id_;
@@ -37,7 +37,19 @@ void Observer::Notify(const std::string& topicName) { Notify(topicName, std::any
 void Observer::Notify(const std::string& topicName, std::any data) {
   // A snapshot: callbacks may subscribe or unsubscribe without breaking the walk;
   // one removed meanwhile is not called any more.
-  const CallbackSet snapshot = CreateListObserverForTopic(topicName);
+  if (snapshots_.size() <= notifying_) snapshots_.emplace_back();
+  CallbackSet& snapshot = snapshots_[notifying_];
+  const CallbackSet& listed = CreateListObserverForTopic(topicName);
+  snapshot.assign(listed.begin(), listed.end());
+  // Also when a callback throws: the slot is given back and lets go of the callbacks.
+  struct Release {
+    CallbackSet& snapshot;
+    size_t& depth;
+    ~Release() {
+      snapshot.clear();
+      --depth;
+    }
+  } release{snapshot, ++notifying_};
   for (const auto& cb : snapshot) {
     auto& live = dictObserver[topicName];
     if (std::find(live.begin(), live.end(), cb) == live.end()) continue;

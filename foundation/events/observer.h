@@ -6,7 +6,9 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -27,11 +29,12 @@ class Observer : public Singleton<Observer> {
       cb.type_ = std::type_index(typeid(T));
       static_assert(sizeof(method) <= sizeof(cb.method_), "member pointer too large");
       std::memcpy(cb.method_.data(), &method, sizeof(method));
-      if constexpr (std::is_base_of_v<engine::Component, T>) {
-        engine::Ref<engine::Component> ref = target->template Self<engine::Component>();
-        cb.alive_ = [ref] { return ref.Alive(); };
-      }
-      cb.call_ = [target, method](std::any data) { (target->*method)(std::move(data)); };
+      if constexpr (std::is_base_of_v<engine::Component, T>) cb.watched_ = target->template Self<engine::Component>();
+      cb.invoke_ = [](const CallBackObserver& self, std::any data) {
+        void (T::*m)(std::any);
+        std::memcpy(&m, self.method_.data(), sizeof(m));
+        (static_cast<T*>(const_cast<void*>(self.target_))->*m)(std::move(data));
+      };
       return cb;
     }
     // A free function object; equal only to its own copies.
@@ -44,9 +47,12 @@ class Observer : public Singleton<Observer> {
     CallBackObserver() = default;
 
     bool operator==(const CallBackObserver& other) const;
-    bool alive() const { return !alive_ || alive_(); }
+    bool alive() const { return !watched_.IsSet() || watched_.Alive(); }
     void operator()(std::any data) const {
-      if (call_) call_(std::move(data));
+      if (invoke_)
+        invoke_(*this, std::move(data));
+      else if (fn_ && *fn_)
+        (*fn_)(std::move(data));
     }
 
    private:
@@ -54,8 +60,11 @@ class Observer : public Singleton<Observer> {
     std::type_index type_ = std::type_index(typeid(void));
     std::array<unsigned char, 2 * sizeof(void*)> method_{};
     unsigned long long id_ = 0;  // for function objects
-    std::function<void(std::any)> call_;
-    std::function<bool()> alive_;
+    // Copies are cheap (the snapshot of every Notify makes them): a method is called
+    // through a plain function, and a function object is shared among its copies.
+    void (*invoke_)(const CallBackObserver&, std::any) = nullptr;
+    std::shared_ptr<const std::function<void(std::any)>> fn_;
+    engine::Ref<engine::Component> watched_;  // a component's method: not called once it is gone
   };
 
   using CallbackSet = std::vector<CallBackObserver>;
@@ -70,4 +79,8 @@ class Observer : public Singleton<Observer> {
 
  private:
   std::map<std::string, CallbackSet> dictObserver;
+  // The snapshots of the Notify calls under way, kept for their capacity; a deque, so a
+  // nested Notify adding one leaves the outer ones where they are.
+  std::deque<CallbackSet> snapshots_;
+  size_t notifying_ = 0;
 };

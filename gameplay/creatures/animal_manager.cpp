@@ -137,12 +137,12 @@ void AnimalManager::StartMove() {
 }
 
 void AnimalManager::UpdateAnimalsAndNPCs() {
-  // Copies: an update may change the lists.
-  const auto animals = listSpawnedAnimal;
-  for (auto& animal : animals)
+  // Copies into kept buffers: an update may change the lists.
+  animalsUpdated_.assign(listSpawnedAnimal.begin(), listSpawnedAnimal.end());
+  for (auto& animal : animalsUpdated_)
     if (animal) animal->UpdateAnimal();
-  const auto npcs = listSpawnedNPC;
-  for (auto& npc : npcs)
+  npcsUpdated_.assign(listSpawnedNPC.begin(), listSpawnedNPC.end());
+  for (auto& npc : npcsUpdated_)
     if (npc) npc->UpdateNPC();
 }
 

@@ -49,4 +49,7 @@ class AnimalManager : public engine::Component {
 
  private:
   bool subscribed_ = false;
+  // The lists as a frame's update found them (an update may change the lists).
+  std::vector<engine::Ref<Animal>> animalsUpdated_;
+  std::vector<engine::Ref<NPC>> npcsUpdated_;
 };

@@ -8,6 +8,8 @@ namespace engine::nav {
 
 namespace {
 
+constexpr std::size_t kPathRoom = 16;
+
 // How far the surface may have moved under an agent when areas change.
 constexpr float kResyncRadius = 0.5f;
 
@@ -29,7 +31,13 @@ const char* Describe(AgentStatus status) {
   return "";
 }
 
-NavAgentCore::NavAgentCore(std::shared_ptr<const NavWorld> world) : world_(std::move(world)) {}
+NavAgentCore::NavAgentCore(std::shared_ptr<const NavWorld> world) : world_(std::move(world)) {
+  // Room for a track's paths, so re-planning during a race does not grow them.
+  for (NavPath* p : {&path_, &fresh_}) {
+    p->corners.reserve(kPathRoom);
+    p->areas.reserve(kPathRoom);
+  }
+}
 
 AgentStatus NavAgentCore::status() const {
   if (!enabled_) return AgentStatus::Disabled;
@@ -80,9 +88,8 @@ void NavAgentCore::Resync() {
   position_ = hit.position;
   if (hasPath()) {
     const glm::vec3 goal = path_.corners.back();
-    NavPath fresh;
-    if (world_->FindPath(position_, goal, areaMask, fresh)) {
-      path_ = std::move(fresh);
+    if (world_->FindPath(position_, goal, areaMask, fresh_)) {
+      std::swap(path_, fresh_);
       next_ = 1;
     } else {
       ClearPath();
@@ -97,12 +104,11 @@ bool NavAgentCore::SetDestination(const glm::vec3& point) {
   }
   if (world_->Revision() != revision_) Resync();
   if (!onMesh_) return false;
-  NavPath fresh;
-  if (!world_->FindPath(position_, point, areaMask, fresh)) {
+  if (!world_->FindPath(position_, point, areaMask, fresh_)) {
     ClearPath();
     return false;
   }
-  path_ = std::move(fresh);
+  std::swap(path_, fresh_);
   next_ = 1;
   return true;
 }

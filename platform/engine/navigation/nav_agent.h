@@ -77,6 +77,7 @@ class NavAgentCore {
   glm::vec3 velocity_{0.0f};
   float currentSpeed_ = 0.0f;
   NavPath path_;
+  NavPath fresh_;  // the next path is searched into this one, then swapped in
   std::size_t next_ = 0;  // index of the corner being walked to
   std::uint64_t revision_ = 0;
 };

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <queue>
-#include <unordered_map>
 #include <utility>
 
 namespace engine::nav {
@@ -306,20 +304,12 @@ NavHit NavWorld::SamplePosition(const glm::vec3& point, float maxDistance, std::
 
 namespace {
 
-struct Portal {
-  glm::vec3 left;
-  glm::vec3 right;
-};
-
-struct Corner {
-  glm::vec3 point;
-  std::size_t firstPortal;  // first and last portal the corner lies on
-  std::size_t lastPortal;
-};
+using detail::Corner;
+using detail::Portal;
 
 // String pulling through a row of portals; the first and last portals are the two ends.
-std::vector<Corner> PullString(const std::vector<Portal>& portals) {
-  std::vector<Corner> corners;
+void PullString(const std::vector<Portal>& portals, std::vector<Corner>& corners) {
+  corners.clear();
   glm::vec3 apex = portals[0].left;
   glm::vec3 left = portals[0].left;
   glm::vec3 right = portals[0].right;
@@ -364,7 +354,6 @@ std::vector<Corner> PullString(const std::vector<Portal>& portals) {
     }
   }
   corners.push_back({portals.back().left, portals.size() - 1, portals.size() - 1});
-  return corners;
 }
 
 // Where the flat segment p -> q crosses a portal, on the portal itself.
@@ -399,27 +388,30 @@ bool NavWorld::FindPath(const glm::vec3& from, const glm::vec3& to, std::uint32_
   }
 
   // A* over areas; each area is entered at the middle of the joint used to reach it.
-  struct Node {
-    float cost = kInf;   // from the start to `entry` (for the end area: to the end itself)
-    float order = kInf;  // cost plus the estimate left, as queued
-    glm::vec3 entry{0.0f};
-    AreaId parent = kNoArea;
-    std::size_t joint = 0;  // index into the parent's joints
+  detail::PathSearch& w = search_;
+  using Node = detail::PathSearch::Node;
+  const std::uint64_t search = ++w.search;
+  if (w.nodes.size() < static_cast<std::size_t>(nextId_)) w.nodes.resize(static_cast<std::size_t>(nextId_));
+  auto node = [&](AreaId id) -> Node& {
+    Node& n = w.nodes[static_cast<std::size_t>(id)];
+    if (n.search != search) n = Node{kInf, kInf, glm::vec3(0.0f), kNoArea, 0, search};
+    return n;
   };
-  std::unordered_map<AreaId, Node> nodes;
-  using Entry = std::pair<float, AreaId>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  const auto later = [](const auto& a, const auto& b) { return a > b; };
+  auto& open = w.open;
+  open.clear();
   const float startOrder = glm::length(end.position - start.position);
-  nodes[start.area] = Node{0.0f, startOrder, start.position, kNoArea, 0};
-  open.push({startOrder, start.area});
+  node(start.area) = Node{0.0f, startOrder, start.position, kNoArea, 0, search};
+  open.push_back({startOrder, start.area});
 
   // An area is queued again only when reached more cheaply; the bound guards against loops.
   std::size_t budget = 64 * (areas_.size() + 1) * (areas_.size() + 1);
   bool found = false;
   while (!open.empty() && budget-- > 0) {
-    const auto [order, id] = open.top();
-    open.pop();
-    const Node current = nodes[id];
+    std::pop_heap(open.begin(), open.end(), later);
+    const auto [order, id] = open.back();
+    open.pop_back();
+    const Node current = node(id);
     if (order > current.order) continue;  // superseded
     if (id == end.area) {
       found = true;
@@ -437,24 +429,27 @@ bool NavWorld::FindPath(const glm::vec3& from, const glm::vec3& to, std::uint32_
         cost += estimate;
         estimate = 0.0f;
       }
-      Node& next = nodes[joint.other];
+      Node& next = node(joint.other);
       if (cost + 1e-6f >= next.cost) continue;
-      next = Node{cost, cost + estimate, mid, id, k};
-      open.push({cost + estimate, joint.other});
+      next = Node{cost, cost + estimate, mid, id, k, search};
+      open.push_back({cost + estimate, joint.other});
+      std::push_heap(open.begin(), open.end(), later);
     }
   }
   if (!found) return false;
 
   // Areas and joints from start to end: portal k (1..m) joins chain[k - 1] to chain[k];
   // portal 0 is the start and portal m + 1 the end.
-  std::vector<AreaId> chain;
-  std::vector<Portal> portals;
-  for (AreaId id = end.area; id != kNoArea; id = nodes[id].parent) {
+  auto& chain = w.chain;
+  auto& portals = w.portals;
+  chain.clear();
+  portals.clear();
+  for (AreaId id = end.area; id != kNoArea; id = node(id).parent) {
     if (chain.size() >= areas_.size()) return false;  // a loop in the links; cannot happen
     chain.push_back(id);
-    const Node& node = nodes[id];
-    if (node.parent != kNoArea) {
-      const NavJoint& joint = areas_.at(node.parent).joints[node.joint];
+    const Node& n = node(id);
+    if (n.parent != kNoArea) {
+      const NavJoint& joint = areas_.at(n.parent).joints[n.joint];
       portals.push_back({joint.left, joint.right});
     }
   }
@@ -464,8 +459,10 @@ bool NavWorld::FindPath(const glm::vec3& from, const glm::vec3& to, std::uint32_
   portals.push_back({end.position, end.position});
 
   // Pull tight, then add a corner on every joint crossed so each leg stays in one area.
-  const std::vector<Corner> pulled = PullString(portals);
-  std::vector<Corner> corners;
+  auto& pulled = w.pulled;
+  auto& corners = w.corners;
+  PullString(portals, pulled);
+  corners.clear();
   auto emit = [&corners](const glm::vec3& point, std::size_t portal) {
     if (!corners.empty() && glm::length(corners.back().point - point) <= kMergeDistance) {
       corners.back().lastPortal = portal;
@@ -503,19 +500,17 @@ NavHit NavWorld::RandomPointInArea(AreaId id, float u, float v) const {
   // Fan of triangles from the first vertex; u picks a triangle by its share of the surface
   // and, rescaled, places the point inside it together with v.
   const std::vector<glm::vec3>& p = area->vertices;
-  std::vector<float> weights;
+  const std::size_t triangles = p.size() >= 3 ? p.size() - 2 : 0;
+  auto weight = [&p](std::size_t t) { return glm::length(glm::cross(p[t + 1] - p[0], p[t + 2] - p[0])); };
   float total = 0.0f;
-  for (std::size_t i = 1; i + 1 < p.size(); ++i) {
-    const float a = glm::length(glm::cross(p[i] - p[0], p[i + 1] - p[0]));
-    weights.push_back(a);
-    total += a;
-  }
+  for (std::size_t t = 0; t < triangles; ++t) total += weight(t);
   std::size_t tri = 0;
   float local = u;
   if (total > 0.0f) {
     float pick = u * total;
-    for (tri = 0; tri + 1 < weights.size() && pick > weights[tri]; ++tri) pick -= weights[tri];
-    local = weights[tri] > 0.0f ? std::clamp(pick / weights[tri], 0.0f, 1.0f) : 0.0f;
+    for (tri = 0; tri + 1 < triangles && pick > weight(tri); ++tri) pick -= weight(tri);
+    const float w = weight(tri);
+    local = w > 0.0f ? std::clamp(pick / w, 0.0f, 1.0f) : 0.0f;
   }
   const glm::vec3& a = p[0];
   const glm::vec3& b = p[tri + 1];

@@ -10,6 +10,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -73,6 +74,37 @@ struct NavArea {
   glm::vec3 ClosestPoint(const glm::vec3& p) const;
 };
 
+namespace detail {
+struct Portal {
+  glm::vec3 left;
+  glm::vec3 right;
+};
+struct Corner {
+  glm::vec3 point;
+  std::size_t firstPortal;  // first and last portal the corner lies on
+  std::size_t lastPortal;
+};
+// A path search's working lists, kept between searches so one allocates nothing once
+// they have grown to the surface's size.
+struct PathSearch {
+  struct Node {
+    float cost = 0.0f;   // from the start to `entry` (for the end area: to the end itself)
+    float order = 0.0f;  // cost plus the estimate left, as queued
+    glm::vec3 entry{0.0f};
+    AreaId parent = kNoArea;
+    std::size_t joint = 0;   // index into the parent's joints
+    std::uint64_t search = 0;  // the search that last reached it; older ones count as unreached
+  };
+  std::vector<Node> nodes;  // by area id
+  std::vector<std::pair<float, AreaId>> open;  // a min-heap on order
+  std::vector<AreaId> chain;
+  std::vector<Portal> portals;
+  std::vector<Corner> pulled;
+  std::vector<Corner> corners;
+  std::uint64_t search = 0;
+};
+}  // namespace detail
+
 class NavWorld {
  public:
   // Adds a convex polygon given by its vertices in order (either winding). Returns kNoArea
@@ -106,6 +138,7 @@ class NavWorld {
   std::map<AreaId, NavArea> areas_;
   AreaId nextId_ = 0;
   std::uint64_t revision_ = 0;
+  mutable detail::PathSearch search_;
 };
 
 }  // namespace engine::nav

@@ -8,7 +8,19 @@
 namespace engine {
 
 void ParticleSystem::Awake() {
+  ReserveForCycle();
   if (playOnAwake) Play();
+}
+
+// Room for what one cycle keeps alive at once (its rate over a lifetime and its bursts),
+// so a playing system seldom grows its list in a frame.
+void ParticleSystem::ReserveForCycle() {
+  double wanted = 1.0;
+  if (std::isfinite(rateOverTime) && std::isfinite(startLifetime))
+    wanted += std::max(0.0, std::ceil(static_cast<double>(rateOverTime) * std::max(0.f, startLifetime)));
+  for (const auto& burst : bursts) wanted += std::max(0, burst.count);
+  wanted = std::min({wanted, static_cast<double>(std::max(0, maxParticles)), static_cast<double>(kMaxReserved)});
+  if (wanted > static_cast<double>(particles_.capacity())) particles_.reserve(static_cast<size_t>(wanted));
 }
 
 void ParticleSystem::EnsureSeeded() {
@@ -20,6 +32,7 @@ void ParticleSystem::EnsureSeeded() {
 void ParticleSystem::Play() {
   EnsureSeeded();
   if (playing_) return;
+  ReserveForCycle();
   playing_ = true;
   cycleTime_ = 0.f;
   emitDebt_ = 0.f;

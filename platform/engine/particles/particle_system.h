@@ -66,7 +66,9 @@ class ParticleSystem : public Component {
   void Update() override;
 
  private:
+  static constexpr int kMaxReserved = 256;
   void EnsureSeeded();
+  void ReserveForCycle();
   void Spawn();
 
   bool playing_ = false;

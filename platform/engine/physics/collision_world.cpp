@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kCellLimit = 1 << 20;            // cell coordinates are clamped to +-this
 constexpr std::int64_t kOversizedCells = 512;  // more cells than this: kept in a list
+constexpr std::size_t kBodyRoom = 16;          // room kept in a fixed collider's cells
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -276,7 +277,23 @@ void CollisionWorld::Link(std::uint32_t slot) {
   }
   for (int x = r.cells.min.x; x <= r.cells.max.x; ++x)
     for (int y = r.cells.min.y; y <= r.cells.max.y; ++y)
-      for (int z = r.cells.min.z; z <= r.cells.max.z; ++z) cells_[CellKey(x, y, z)].push_back(slot);
+      for (int z = r.cells.min.z; z <= r.cells.max.z; ++z) {
+        auto& list = CellAt(CellKey(x, y, z));
+        // A fixed collider's cells get room for the bodies that will pass through them,
+        // so a body entering one later does not grow its list.
+        if (!r.listedAsBody && list.capacity() < list.size() + kBodyRoom)
+          list.reserve(std::max(2 * list.capacity(), list.size() + kBodyRoom));
+        list.push_back(slot);
+      }
+}
+
+std::vector<std::uint32_t>& CollisionWorld::CellAt(std::uint64_t key) {
+  if (auto it = cells_.find(key); it != cells_.end()) return it->second;
+  if (spareCells_.empty()) return cells_[key];
+  Cells::node_type node = std::move(spareCells_.back());
+  spareCells_.pop_back();
+  node.key() = key;
+  return cells_.insert(std::move(node)).position->second;
 }
 
 void CollisionWorld::Unlink(std::uint32_t slot) {
@@ -295,7 +312,9 @@ void CollisionWorld::Unlink(std::uint32_t slot) {
       for (int y = r.cells.min.y; y <= r.cells.max.y; ++y)
         for (int z = r.cells.min.z; z <= r.cells.max.z; ++z) {
           auto it = cells_.find(CellKey(x, y, z));
-          if (it != cells_.end()) drop(it->second);
+          if (it == cells_.end()) continue;
+          drop(it->second);
+          if (it->second.empty()) spareCells_.push_back(cells_.extract(it));
         }
   }
   r.inGrid = false;

@@ -180,6 +180,7 @@ class CollisionWorld {
   void Unlist(std::uint32_t slot);
   void Unlink(std::uint32_t slot);
   void Link(std::uint32_t slot);
+  std::vector<std::uint32_t>& CellAt(std::uint64_t key);  // made when missing
   CellRange RangeOf(const Aabb& box) const;
   static std::uint64_t CellKey(int x, int y, int z);
   std::uint32_t NextStamp() const;
@@ -204,7 +205,11 @@ class CollisionWorld {
   std::vector<std::optional<Record>> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::unordered_map<ColliderId, std::uint32_t> index_;
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+  using Cells = std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>;
+  Cells cells_;  // only cells with something in them
+  // Cells emptied, kept with their lists' room for the next cells entered: bodies moving
+  // along a track keep leaving cells and entering new ones without allocating.
+  std::vector<Cells::node_type> spareCells_;
   std::vector<std::uint32_t> oversized_;
   std::vector<std::uint32_t> bodySlots_;  // records of body colliders, in no order
   Aabb gridBounds_;  // grows only; bounds the ray walk

@@ -274,21 +274,26 @@ bool PlayerPrefsStore::Writable(const std::string& key) const {
                     "\") is longer than " + std::to_string(kPrefsMaxKeyBytes) + " bytes; not stored");
   return false;
 }
+// A key holds one type: setting it drops the others, and an existing entry is
+// overwritten in place.
 void PlayerPrefsStore::SetInt(const std::string& key, int value) {
   if (!Writable(key)) return;
-  Erase(key);
+  data_.floats.erase(key);
+  data_.strings.erase(key);
   data_.ints[key] = value;
   dirty_ = true;
 }
 void PlayerPrefsStore::SetFloat(const std::string& key, float value) {
   if (!Writable(key)) return;
-  Erase(key);
+  data_.ints.erase(key);
+  data_.strings.erase(key);
   data_.floats[key] = value;
   dirty_ = true;
 }
 void PlayerPrefsStore::SetString(const std::string& key, const std::string& value) {
   if (!Writable(key)) return;
-  Erase(key);
+  data_.ints.erase(key);
+  data_.floats.erase(key);
   std::string& stored = data_.strings[key] = value;
   if (stored.size() > kPrefsMaxStringBytes) {
     // Cut at a character boundary.

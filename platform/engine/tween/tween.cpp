@@ -72,7 +72,16 @@ void Tween::Reset() {
 
 namespace {
 constexpr size_t kMaxSpare = 4096;
+constexpr size_t kWarmSpares = 256;
 }  // namespace
+
+TweenManager::TweenManager() {
+  tweens_.reserve(kWarmSpares);
+  held_.reserve(kWarmSpares);
+  killing_.reserve(kWarmSpares);
+  spare_.reserve(kWarmSpares);
+  for (size_t i = 0; i < kWarmSpares; ++i) spare_.push_back(std::make_shared<Tween>());
+}
 
 std::shared_ptr<Tween> TweenManager::Make() {
   if (spare_.empty()) return std::make_shared<Tween>();
@@ -88,13 +97,21 @@ TweenRef TweenManager::Add(std::shared_ptr<Tween> tween) {
 
 int TweenManager::Kill(const void* target, bool complete) {
   int n = 0;
-  // A completion may start new tweens; only the ones present now are killed.
-  auto snapshot = tweens_;
+  // A completion may start new tweens; only the ones present now are killed. A Kill from
+  // inside a completion takes a snapshot of its own.
+  std::vector<std::shared_ptr<Tween>> nested;
+  auto& snapshot = inKill_ ? nested : killing_;
+  const bool outer = !inKill_;
+  inKill_ = true;
+  for (auto& t : tweens_)
+    if (t->target == target && !t->killed && !t->complete) snapshot.push_back(t);
   for (auto& t : snapshot) {
-    if (t->target != target || t->killed || t->complete) continue;
+    if (t->killed || t->complete) continue;
     TweenRef(t).Kill(complete);
     ++n;
   }
+  snapshot.clear();  // lets go of them, so they can be reused
+  if (outer) inKill_ = false;
   return n;
 }
 
@@ -179,13 +196,31 @@ void TweenManager::Update() {
       ++kept;
       continue;
     }
-    if (t.use_count() == 1 && spare_.size() < kMaxSpare) {
+    if (t.use_count() > 1 && held_.size() < kMaxSpare) {
+      held_.push_back(std::move(t));
+    } else if (t.use_count() == 1 && spare_.size() < kMaxSpare) {
       t->Reset();
       spare_.push_back(std::move(t));
     }
     t.reset();
   }
   tweens_.resize(kept);
+  // Ended tweens whose last handle has gone since.
+  kept = 0;
+  for (size_t i = 0; i < held_.size(); ++i) {
+    auto& t = held_[i];
+    if (t.use_count() > 1) {
+      if (kept != i) held_[kept] = std::move(t);
+      ++kept;
+      continue;
+    }
+    if (spare_.size() < kMaxSpare) {
+      t->Reset();
+      spare_.push_back(std::move(t));
+    }
+    t.reset();
+  }
+  held_.resize(kept);
 }
 
 // ---- builders ----

@@ -141,6 +141,8 @@ class TweenRef {
 
 class TweenManager {
  public:
+  // Starts with spares for the tweens a race runs at once, so its frames make none.
+  TweenManager();
   // A fresh tween to fill and Add: one that ended and that nobody holds, when there is.
   std::shared_ptr<Tween> Make();
   TweenRef Add(std::shared_ptr<Tween> tween);
@@ -155,7 +157,10 @@ class TweenManager {
   void Finish(Tween& t, bool runCompletion);
   std::vector<std::shared_ptr<Tween>> tweens_;
   std::vector<std::shared_ptr<Tween>> spare_;  // ended, reset, held by nobody else
+  std::vector<std::shared_ptr<Tween>> held_;   // ended, still held by a handle: spares once let go
+  std::vector<std::shared_ptr<Tween>> killing_;  // Kill's snapshot, kept for its capacity
   bool updating_ = false;
+  bool inKill_ = false;
 };
 
 // Builders. Targets are held by handle, so a tween of a destroyed object ends silently.

@@ -2,17 +2,59 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/math/math_ext.h"
 #include "platform/engine/ui/screen.h"
 
 namespace engine {
 
-Ref<Camera> Camera::main() {
-  for (auto& camera : FindObjectsOfType<Camera>())
-    if (camera->isActiveAndEnabled() && camera->gameObject().CompareTag(kMainTag)) return camera;
-  return {};
+namespace {
+
+bool IsMain(const Camera& camera) { return camera.isActiveAndEnabled() && camera.gameObject().CompareTag(Camera::kMainTag); }
+
+// The first main camera at or below an object, in hierarchy order.
+Camera* FirstMainBelow(GameObject& object) {
+  if (!object.activeInHierarchy() || object.IsDestroyed()) return nullptr;
+  if (auto camera = object.GetComponent<Camera>(); camera && IsMain(*camera)) return camera.Get();
+  Transform& t = object.transform();
+  for (int i = 0; i < t.childCount(); ++i)
+    if (Camera* found = FirstMainBelow(t.GetChild(i).gameObject())) return found;
+  return nullptr;
 }
+
+// The engine's cameras, kept as they are added: finding the main one looks at these few
+// instead of walking the scene, and allocates nothing.
+class CameraList final : public EngineModule {
+ public:
+  CameraList() {
+    for (auto& camera : FindObjectsOfType<Camera>(true)) cameras_.push_back(camera);
+  }
+
+  void OnComponentAdded(Component& c) override {
+    if (Camera* camera = ComponentAs<Camera>(&c)) cameras_.push_back(camera->Self<Camera>());
+  }
+
+  Ref<Camera> Main() {
+    std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
+    const Ref<Camera>* only = nullptr;
+    int candidates = 0;
+    for (const auto& camera : cameras_)
+      if (IsMain(*camera) && ++candidates == 1) only = &camera;
+    if (candidates <= 1) return only ? *only : Ref<Camera>();
+    // Several: the first in hierarchy order wins.
+    for (auto& root : Engine::Current().Roots())
+      if (Camera* found = FirstMainBelow(*root)) return found->Self<Camera>();
+    return {};
+  }
+
+ private:
+  std::vector<Ref<Camera>> cameras_;
+};
+
+}  // namespace
+
+Ref<Camera> Camera::main() { return Engine::Current().Module<CameraList>().Main(); }
 
 float Camera::aspect() const { return Screen::width() / Screen::height(); }
 

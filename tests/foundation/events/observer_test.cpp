@@ -170,6 +170,22 @@ TEST_F(ObserverTest, SubscribingAndUnsubscribingDuringNotifyIsSafe) {
   EXPECT_EQ(newcomer.calls, 1);
 }
 
+TEST_F(ObserverTest, NotifyFromInsideACallbackReachesBothTopics) {
+  const auto outer = Topic("outer"), inner = Topic("inner");
+  Listener innerListener, lastOuter;
+  int nested = 0;
+  CallBack relay = [&](std::any) {
+    if (nested++ < 2) Bus().Notify(inner);
+    if (nested < 3) Bus().Notify(outer);  // the same topic again, one level deeper
+  };
+  Bus().AddObserver(inner, CallBack::Of(&innerListener, &Listener::OnEvent));
+  Bus().AddObserver(outer, relay);
+  Bus().AddObserver(outer, CallBack::Of(&lastOuter, &Listener::OnEvent));
+  Bus().Notify(outer);
+  EXPECT_EQ(innerListener.calls, 2);
+  EXPECT_EQ(lastOuter.calls, 3);  // every level's walk went on after its nested one
+}
+
 TEST_F(ObserverTest, ErrorInACallbackLeavesNotifyAndReachesTheNotifier) {
   const auto topic = Topic("t");
   Listener first, last;

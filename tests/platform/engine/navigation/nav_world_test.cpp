@@ -157,6 +157,26 @@ TEST_F(TrackFloors, StraightPathGetsACornerOnEachJoint) {
   ExpectLegsInsideAreas(path);
 }
 
+TEST_F(TrackFloors, RepeatedSearchesGiveTheSamePaths) {
+  // A search keeps its working lists for the next one: nothing of one may leak into another.
+  const glm::vec3 low(4.5f, 0.0f, -4.5f), high(4.5f, 3.0f, 24.5f), near(1.0f, 0.0f, 1.0f);
+  NavPath first, again, other;
+  ASSERT_TRUE(world_.FindPath(low, high, engine::nav::kAllAreas, first));
+  ASSERT_TRUE(world_.FindPath(high, near, engine::nav::kAllAreas, other));
+  EXPECT_EQ(other.areas, (std::vector<AreaId>{top_, ramp_, bottom_}));
+  ASSERT_TRUE(world_.FindPath(low, high, engine::nav::kAllAreas, again));
+  EXPECT_EQ(again.corners, first.corners);
+  EXPECT_EQ(again.areas, first.areas);
+  // A failed search between them, into the same path, and a new area do not change it.
+  EXPECT_FALSE(world_.FindPath(low, {50.0f, 0.0f, 50.0f}, engine::nav::kAllAreas, other));
+  EXPECT_TRUE(other.Empty());
+  const AreaId beyond = world_.AddRectangle({0.0f, 3.0f, 30.0f}, {10.0f, 10.0f}, kFlat);
+  ASSERT_TRUE(world_.FindPath(low, high, engine::nav::kAllAreas, again));
+  EXPECT_EQ(again.corners, first.corners);
+  ASSERT_TRUE(world_.FindPath(low, {0.0f, 3.0f, 34.0f}, engine::nav::kAllAreas, other));
+  EXPECT_EQ(other.areas.back(), beyond);
+}
+
 TEST(NavWorldPaths, PathIsPulledTightThroughANarrowJoint) {
   // A wide floor, another ahead, then a 2 wide gap on the right into a last floor.
   NavWorld world;

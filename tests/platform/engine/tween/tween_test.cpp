@@ -359,6 +359,22 @@ TEST_F(TweenTest, EndedTweensAreReusedOnlyOnceNobodyHoldsThem) {
   EXPECT_EQ(completed, made);
   EXPECT_EQ(engine.tweens().count(), 0u);
   EXPECT_FALSE(kept.IsActive());
+
+  // Once its last handle is gone the tween is made again, fresh, for a later builder.
+  const engine::Tween* old = kept.get();
+  kept = TweenRef();
+  Run(0.05);
+  bool reused = false;
+  for (int i = 0; i < 400 && !reused; ++i) {
+    TweenRef t = ValueTween(3, 0.05f);
+    reused = t.get() == old;
+    if (reused) {
+      EXPECT_TRUE(t.IsActive());
+      EXPECT_EQ(t.Elapsed(), 0.f);
+      EXPECT_FALSE(t.get()->onComplete);
+    }
+  }
+  EXPECT_TRUE(reused);
 }
 
 TEST(PathPointTest, HandlesDegeneratePaths) {

@@ -68,6 +68,22 @@ TEST_F(CameraTest, MainIsTheFirstActiveEnabledTaggedCamera) {
   EXPECT_TRUE(Camera::main() == live);
   off->SetEnabled(true);
   EXPECT_TRUE(Camera::main() == off);
+
+  // A destroyed main camera hands over to the next, also one tagged later; one made
+  // inside a child counts as well.
+  Destroy(off->gameObject());
+  engine.Frame();
+  EXPECT_TRUE(Camera::main() == live);
+  live->gameObject().SetTag("Untagged");
+  EXPECT_FALSE(Camera::main());
+  auto parent = GameObject::Create("Rig");
+  auto child = GameObject::Create("Eye");
+  child->transform().SetParent(&parent->transform());
+  child->SetTag(Camera::kMainTag);
+  auto eye = child->AddComponent<Camera>();
+  EXPECT_TRUE(Camera::main() == eye);
+  untagged->gameObject().SetTag(Camera::kMainTag);
+  EXPECT_TRUE(Camera::main() == untagged);  // made first, so first in the hierarchy
 }
 
 }  // namespace
