@@ -6,12 +6,15 @@
 //   BM_MenuFrame     frames of the home screen, nobody tapping
 //   BM_BuildLevel    building a level's track in a loaded race scene
 //   BM_PlayLevels    a whole `frostroll play --levels 3`: game seconds per wall second
+// "quiet" frames are those in which nothing was logged, played, felt or set off.
 // FROSTROLL_ALLOC_TRACE=1 prints the call stack of every allocation in a measured frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -29,7 +32,11 @@
 #include "foundation/prefs/prefs.h"
 #include "gameplay/flow/game_manager.h"
 #include "gameplay/map/map.h"
+#include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/haptics/haptics.h"
+#include "platform/engine/log/debug_log.h"
+#include "platform/engine/particles/particle_system.h"
 #include "platform/engine/scene/scene_manager.h"
 #include "tests/support/race_context.h"
 
@@ -50,6 +57,9 @@ struct FrameStats {
   std::vector<double> seconds;
   double cpuSeconds = 0.0;
   std::vector<uint64_t> allocations;
+  // Frames in which nothing was logged, heard, felt or set off (no event's own work).
+  size_t quietFrames = 0;
+  uint64_t quietAllocations = 0;
 
   void Report(benchmark::State& state) {
     if (seconds.empty()) return;
@@ -70,6 +80,8 @@ struct FrameStats {
     state.counters["allocs/frame"] = static_cast<double>(total) / static_cast<double>(allocations.size());
     state.counters["median allocs"] = static_cast<double>(byCount[byCount.size() / 2]);
     state.counters["alloc-free %"] = 100.0 * static_cast<double>(clean) / static_cast<double>(allocations.size());
+    state.counters["quiet %"] = 100.0 * static_cast<double>(quietFrames) / static_cast<double>(allocations.size());
+    state.counters["quiet allocs"] = static_cast<double>(quietAllocations);
   }
 };
 
@@ -86,6 +98,7 @@ struct Session {
   double Step(bool look, FrameStats* stats = nullptr) {
     if (look) person.Look();
     pilot.Drive();
+    const auto events = EventCounts();
     const uint64_t allocationsBefore = bench::HeapAllocations();
     const double cpuFrom = ThreadSeconds();
     const auto from = Clock::now();
@@ -99,8 +112,21 @@ struct Session {
       stats->seconds.push_back(seconds);
       stats->cpuSeconds += cpu;
       stats->allocations.push_back(allocations);
+      const bool quiet = EventCounts() == events;
+      if (quiet) {
+        ++stats->quietFrames;
+        stats->quietAllocations += allocations;
+      }
+      if (allocations > 0 && std::getenv("FROSTROLL_ALLOC_TRACE"))
+        std::fprintf(stderr, "== the frame above was %s\n", quiet ? "quiet" : "busy");
     }
     return seconds;
+  }
+
+  // How much the game has logged, played, felt and set off so far.
+  std::array<size_t, 4> EventCounts() const {
+    return {engine.log().entries().size(), engine::AudioMixer::Get().events().size(),
+            engine::Haptics::Get().played().size(), engine::ParticleLog::Get().events().size()};
   }
 
   bool StepUntil(const std::function<bool()>& done, double maxGameSeconds) {

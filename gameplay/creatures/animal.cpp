@@ -177,7 +177,8 @@ bool Animal::NextPoint(glm::vec3& point) {
 
 engine::Routine Animal::IEWalk() {
   auto a = agent();
-  auto arrived = [a] {
+  // By reference: the handle lives in this routine, and a small capture needs no heap.
+  auto arrived = [&a] {
     return !a || (!a->pathPending() && a->remainingDistance() <= a->stoppingDistance &&
                   (!a->hasPath() || a->velocity() == glm::vec3(0.f)));
   };

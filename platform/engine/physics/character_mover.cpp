@@ -180,6 +180,10 @@ ControllerMoveResult MoveCapsule(const CollisionWorld& world, ColliderId self, c
   // Kept from move to move, so a move needs no heap.
   static std::vector<ColliderId> ids;
   static std::vector<Obstacle> obstacles;
+  if (obstacles.capacity() == 0) {
+    ids.reserve(64);
+    obstacles.reserve(64);
+  }
   obstacles.clear();
   world.QueryBounds(reach, layerMask, false, ids);
   for (ColliderId id : ids) {

@@ -11,6 +11,7 @@ namespace {
 constexpr int kCellLimit = 1 << 20;            // cell coordinates are clamped to +-this
 constexpr std::int64_t kOversizedCells = 512;  // more cells than this: kept in a list
 constexpr std::size_t kBodyRoom = 16;          // room kept in a fixed collider's cells
+constexpr std::size_t kPairRoom = 256;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -77,6 +78,10 @@ CollisionWorld::CollisionWorld(float cellSize)
       invCell_(1.f / cellSize_),
       warn_([](const std::string& m) { std::cerr << "[physics] " << m << '\n'; }) {
   layerMatrix_.fill(kAllLayers);
+  // Room for a race's touching pairs and a step's contacts from the start.
+  touching_.reserve(kPairRoom);
+  now_.reserve(kPairRoom);
+  events_.reserve(kPairRoom);
   if (cellSize_ != cellSize) Warn("collision world: cell size " + std::to_string(cellSize) + " is not usable, using 4");
 }
 

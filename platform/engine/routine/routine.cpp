@@ -31,8 +31,13 @@ namespace {
 constexpr std::size_t kFrameGrain = 64;       // frame sizes are rounded up to this
 constexpr std::size_t kKeptFrameSize = 4096;  // bigger frames are not kept
 constexpr std::size_t kKeptPerSize = 256;
+constexpr std::size_t kRoomForRoutines = 128;
 
 struct FramePool {
+  // Each list has room for all it keeps, so giving a frame back never allocates.
+  FramePool() {
+    for (auto& list : free) list.reserve(kKeptPerSize);
+  }
   std::vector<void*> free[kKeptFrameSize / kFrameGrain];
 };
 // Never destroyed: a frame may be freed while statics go at exit.
@@ -73,6 +78,12 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
 
 bool RoutineHandle::IsRunning() const {
   return id_ != 0 && Engine::HasCurrent() && Engine::Current().routines().IsRunning(id_);
+}
+
+RoutineScheduler::RoutineScheduler() {
+  // Room for the routines a race runs at once.
+  entries_.reserve(kRoomForRoutines);
+  spare_.reserve(kRoomForRoutines);
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
@@ -147,7 +158,7 @@ bool RoutineScheduler::Ready(Entry& e, bool endOfFrame) {
       return engine.unscaledTime() + kTimeSlack >= e.wait.deadline;
     case WaitKind::Predicate:
       try {
-        return e.wait.predicate && e.wait.predicate();
+        return e.wait.predicate && e.wait.predicate() != e.wait.whileTrue;
       } catch (...) {
         Debug::LogError("Routine ended with an error in its wait: " + Describe(std::current_exception()));
         Finish(e);
@@ -253,13 +264,13 @@ void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) const {
 }
 void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
   auto c = Begin(WaitKind::Predicate);
-  c.predicate = predicate;
+  c.predicate = std::move(predicate);
   RoutineScheduler::Suspend(h, std::move(c));
 }
 void WaitWhile::await_suspend(std::coroutine_handle<> h) const {
   auto c = Begin(WaitKind::Predicate);
-  auto p = predicate;
-  c.predicate = [p] { return !p(); };
+  c.predicate = std::move(predicate);
+  c.whileTrue = true;
   RoutineScheduler::Suspend(h, std::move(c));
 }
 

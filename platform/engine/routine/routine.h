@@ -102,10 +102,12 @@ struct WaitCondition {
   double deadline = 0;
   int64_t frame = 0;  // frame in which the wait began
   std::function<bool()> predicate;
+  bool whileTrue = false;  // waits while the predicate holds rather than until it does
 };
 
 class RoutineScheduler {
  public:
+  RoutineScheduler();
   RoutineHandle Start(Component* owner, Routine routine);
   void Stop(const RoutineHandle& handle);
   void StopAll(const Component* owner);
@@ -168,8 +170,9 @@ struct WaitForEndOfFrame {
   void await_resume() const noexcept {}
 };
 // Name the predicate before the co_await (see the note on temporaries above).
+// An awaiter hands its predicate over to the wait when awaited: await each one once.
 struct WaitUntil {
-  std::function<bool()> predicate;
+  mutable std::function<bool()> predicate;
   template <class F>
   explicit WaitUntil(const F& p) : predicate(p) {}
   bool await_ready() const noexcept { return false; }
@@ -177,7 +180,7 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 struct WaitWhile {
-  std::function<bool()> predicate;
+  mutable std::function<bool()> predicate;
   template <class F>
   explicit WaitWhile(const F& p) : predicate(p) {}
   bool await_ready() const noexcept { return false; }

@@ -291,6 +291,7 @@ class PathDriver : public Tween::Driver {
   bool Alive() const override { return ref_.Alive(); }
   void Capture() override {
     points_.clear();
+    points_.reserve(waypoints_.size() + 1);
     points_.push_back(local_ ? ref_->localPosition() : ref_->position());
     points_.insert(points_.end(), waypoints_.begin(), waypoints_.end());
   }
