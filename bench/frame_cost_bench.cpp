@@ -14,7 +14,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -117,7 +116,7 @@ struct Session {
         ++stats->quietFrames;
         stats->quietAllocations += allocations;
       }
-      if (allocations > 0 && std::getenv("FROSTROLL_ALLOC_TRACE"))
+      if (allocations > 0 && bench::AllocationTraceWanted())
         std::fprintf(stderr, "== the frame above was %s\n", quiet ? "quiet" : "busy");
     }
     return seconds;

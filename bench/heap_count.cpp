@@ -49,13 +49,18 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 namespace bench {
 std::uint64_t HeapAllocations() { return g_allocations.load(std::memory_order_relaxed); }
 
-void TraceAllocations(bool on) {
+bool AllocationTraceWanted() {
   static const bool wanted = std::getenv("FROSTROLL_ALLOC_TRACE") != nullptr;
-  if (wanted && on) {
+  return wanted;
+}
+
+void TraceAllocations(bool on) {
+  const bool tracing = on && AllocationTraceWanted();
+  if (tracing) {
     void* warm[1];
     (void)backtrace(warm, 1);  // loads the unwinder before the first traced allocation
   }
-  g_tracing.store(wanted && on, std::memory_order_relaxed);
+  g_tracing.store(tracing, std::memory_order_relaxed);
 }
 }  // namespace bench
 

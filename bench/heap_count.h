@@ -5,7 +5,8 @@
 
 namespace bench {
 std::uint64_t HeapAllocations();
-// With FROSTROLL_ALLOC_TRACE set in the environment, the allocations made while this is on
-// write their call stacks to standard error.
+// Whether FROSTROLL_ALLOC_TRACE is set in the environment.
+bool AllocationTraceWanted();
+// When it is, the allocations made while this is on write their call stacks to standard error.
 void TraceAllocations(bool on);
 }  // namespace bench

@@ -41,6 +41,7 @@ void Observer::Notify(const std::string& topicName, std::any data) {
   CallbackSet& snapshot = snapshots_[notifying_];
   const CallbackSet& listed = CreateListObserverForTopic(topicName);
   snapshot.assign(listed.begin(), listed.end());
+  ++notifying_;
   // Also when a callback throws: the slot is given back and lets go of the callbacks.
   struct Release {
     CallbackSet& snapshot;
@@ -49,7 +50,7 @@ void Observer::Notify(const std::string& topicName, std::any data) {
       snapshot.clear();
       --depth;
     }
-  } release{snapshot, ++notifying_};
+  } release{snapshot, notifying_};
   for (const auto& cb : snapshot) {
     auto& live = dictObserver[topicName];
     if (std::find(live.begin(), live.end(), cb) == live.end()) continue;

@@ -187,7 +187,7 @@ void TweenManager::Update() {
     engine.Guarded("tween completion", [&] { Finish(*t, true); });
   }
   updating_ = false;
-  // Ended tweens that nobody holds go back to the spares, emptied.
+  // Ended tweens that nobody holds go back to the spares, emptied (Recycle).
   size_t kept = 0;
   for (size_t i = 0; i < tweens_.size(); ++i) {
     auto& t = tweens_[i];
@@ -196,12 +196,10 @@ void TweenManager::Update() {
       ++kept;
       continue;
     }
-    if (t.use_count() > 1 && held_.size() < kMaxSpare) {
+    if (t.use_count() > 1 && held_.size() < kMaxSpare)
       held_.push_back(std::move(t));
-    } else if (t.use_count() == 1 && spare_.size() < kMaxSpare) {
-      t->Reset();
-      spare_.push_back(std::move(t));
-    }
+    else if (t.use_count() == 1)
+      Recycle(t);
     t.reset();
   }
   tweens_.resize(kept);
@@ -214,13 +212,17 @@ void TweenManager::Update() {
       ++kept;
       continue;
     }
-    if (spare_.size() < kMaxSpare) {
-      t->Reset();
-      spare_.push_back(std::move(t));
-    }
-    t.reset();
+    Recycle(t);
   }
   held_.resize(kept);
+}
+
+void TweenManager::Recycle(std::shared_ptr<Tween>& t) {
+  if (spare_.size() < kMaxSpare) {
+    t->Reset();
+    spare_.push_back(std::move(t));
+  }
+  t.reset();
 }
 
 // ---- builders ----

@@ -155,6 +155,8 @@ class TweenManager {
 
  private:
   void Finish(Tween& t, bool runCompletion);
+  // An ended tween held by nobody else: emptied and kept as a spare while there is room.
+  void Recycle(std::shared_ptr<Tween>& t);
   std::vector<std::shared_ptr<Tween>> tweens_;
   std::vector<std::shared_ptr<Tween>> spare_;  // ended, reset, held by nobody else
   std::vector<std::shared_ptr<Tween>> held_;   // ended, still held by a handle: spares once let go

@@ -13,16 +13,6 @@ namespace {
 
 bool IsMain(const Camera& camera) { return camera.isActiveAndEnabled() && camera.gameObject().CompareTag(Camera::kMainTag); }
 
-// The first main camera at or below an object, in hierarchy order.
-Camera* FirstMainBelow(GameObject& object) {
-  if (!object.activeInHierarchy() || object.IsDestroyed()) return nullptr;
-  if (auto camera = object.GetComponent<Camera>(); camera && IsMain(*camera)) return camera.Get();
-  Transform& t = object.transform();
-  for (int i = 0; i < t.childCount(); ++i)
-    if (Camera* found = FirstMainBelow(t.GetChild(i).gameObject())) return found;
-  return nullptr;
-}
-
 // The engine's cameras, kept as they are added: finding the main one looks at these few
 // instead of walking the scene, and allocates nothing.
 class CameraList final : public EngineModule {
@@ -43,8 +33,8 @@ class CameraList final : public EngineModule {
       if (IsMain(*camera) && ++candidates == 1) only = &camera;
     if (candidates <= 1) return only ? *only : Ref<Camera>();
     // Several: the first in hierarchy order wins.
-    for (auto& root : Engine::Current().Roots())
-      if (Camera* found = FirstMainBelow(*root)) return found->Self<Camera>();
+    for (auto& camera : FindObjectsOfType<Camera>())
+      if (IsMain(*camera)) return camera;
     return {};
   }
 
