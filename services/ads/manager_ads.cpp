@@ -13,6 +13,7 @@
 #include "platform/sdk/ads/ads_sdk.h"
 #include "platform/sdk/analytics/analytics_sdk.h"
 #include "platform/sdk/mobile_ads/mobile_ads_sdk.h"
+#include "services/ads/run_callback.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ constexpr const char* kShowRewarded = "SHOW_REWARDED";
 constexpr size_t kUnitIdLength = 16;
 
 sdk::AdsSdk& Ads() { return sdk::AdsSdk::Get(); }
-
-// Runs a caller's callback; what it throws is logged and the manager goes on.
-void RunCallback(const std::function<void()>& fn) {
-  if (fn) engine::Engine::Current().Guarded("ads callback", fn);
-}
 
 bool WellFormedUnitId(const std::string& id) {
   return id.size() == kUnitIdLength &&
@@ -153,13 +149,13 @@ void ManagerAds::ShowInterstitial(std::function<void()> callback) {
   Debug::Log("Show Inter");
   auto& ads = Ads();
   if (!ads.IsReady(AdFormat::Interstitial, interstitialAdUnitId)) {
-    RunCallback(callback);
+    RunAdsCallback(callback);
     LoadInterstitial();
     return;
   }
   // In the cooldown, or the last one still on screen: nothing is shown.
   if (!canShowInter || interstitialOnScreen_) {
-    RunCallback(callback);
+    RunAdsCallback(callback);
     return;
   }
   // Everything the close needs is in place before the show, so a failure the SDK reports
@@ -213,10 +209,10 @@ void ManagerAds::OnInterstitialClosedEvent() {
   LoadInterstitial();
   // Copies run, so a callback may replace either field while it runs.
   const auto listener = OnInterstitialClosed;
-  RunCallback(listener);
+  RunAdsCallback(listener);
   const auto step = std::move(OnInterstitialClosed1);
   OnInterstitialClosed1 = nullptr;
-  RunCallback(step);
+  RunAdsCallback(step);
 }
 
 std::function<void()> ManagerAds::AfterCloseStep(std::function<void()> callback) {
@@ -238,7 +234,7 @@ std::function<void()> ManagerAds::AfterCloseStep(std::function<void()> callback)
 
 void ManagerAds::FinishInterstitial(const std::function<void()>& callback) {
   SetBlocker(false);
-  RunCallback(callback);
+  RunAdsCallback(callback);
   ShowBannerNormal();
 }
 
@@ -250,7 +246,7 @@ bool ManagerAds::IsNativeFullLoaded() const {
 void ManagerAds::ShowNativeFull(std::function<void()> onClosed) {
   NativeInterstitial* inter = nativeInter.Get();
   if (!inter) {
-    RunCallback(onClosed);
+    RunAdsCallback(onClosed);
     return;
   }
   inter->OnInterCloseEvent = std::move(onClosed);
@@ -294,7 +290,7 @@ void ManagerAds::OnRewardedAdReceivedRewardEvent() {
   if (OnCompleteRewardMethod) {
     const auto reward = std::move(OnCompleteRewardMethod);
     OnCompleteRewardMethod = nullptr;
-    RunCallback([&reward] { reward(true); });
+    RunAdsCallback([&reward] { reward(true); });
   }
   LoadRewardedAd();
 }
