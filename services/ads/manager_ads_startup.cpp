@@ -15,8 +15,8 @@
 #include "platform/sdk/social/social_sdk.h"
 #include "services/ads/ad_revenue.h"
 #include "services/ads/manager_ads.h"
-#include "services/ads/shared_prefs_string.h"
 #include "services/analytics/firebase_log.h"
+#include "services/utils/player_prefs_native.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ std::string ManagerAds::ReadConsentString() const {
   const std::string key = sdk::ConsentSdk::kAdditionalConsentKey;
   if (engine::Application::Get().platform == engine::RuntimePlatform::IPhonePlayer)
     return engine::PlayerPrefs::GetString(key, "");
-  return ReadSharedPrefsString(key, "");
+  return kw::utils::PlayerPrefsNative::GetString(key, "");
 }
 
 // The string is never written to the log.

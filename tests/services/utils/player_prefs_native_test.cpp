@@ -13,7 +13,6 @@
 #include "platform/engine/log/debug_log.h"
 #include "platform/sdk/java_bridge/java_bridge.h"
 #include "platform/sdk/shared_prefs/shared_prefs_android.h"
-#include "services/ads/shared_prefs_string.h"
 #include "tests/support/log_watch.h"
 
 namespace {
@@ -37,7 +36,7 @@ class PlayerPrefsNativeTest : public ::testing::Test {
 
 TEST_F(PlayerPrefsNativeTest, AStoredTextComesBackAndIsNeverLogged) {
   store().PutString(kConsentKey, kConsent);
-  EXPECT_EQ(ReadSharedPrefsString(kConsentKey, ""), kConsent);
+  EXPECT_EQ(PlayerPrefsNative::GetString(kConsentKey, ""), kConsent);
   EXPECT_TRUE(engine_.log().Contains(engine::LogLevel::Info, "SharePref IABTCF_AddtlConsent : "));
   EXPECT_FALSE(LogHas(kConsent));
   EXPECT_FALSE(LogHas("1.35.41"));
