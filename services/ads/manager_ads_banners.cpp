@@ -45,29 +45,19 @@ bool ManagerAds::NativeBannerLoaded() const { return nativeBanner && nativeBanne
 // ---- the choice ----
 
 void ManagerAds::ShowBanner() {
-  if (IsVietnameseDevice()) {
-    HideBanner();
-    if (bannerAdLoaded_) {
-      LoadBannerAd();
-      bannerShown_ = BannerKind::Adaptive;
-    } else {
-      ShowMediationBanner();
-    }
+  const bool collapsible = showCollapsible && !IsVietnameseDevice();
+  HideBanner();
+  if (collapsible && NativeCollapLoaded()) {
+    nativeCollap->ShowNativeCollap();
+    bannerShown_ = BannerKind::NativeCollapsible;
+  } else if (bannerAdLoaded_) {
+    LoadBannerAd();
+    bannerShown_ = BannerKind::Adaptive;
+  } else if (collapsible && NativeBannerLoaded()) {
+    nativeBanner->Show();
+    bannerShown_ = BannerKind::NativeBanner;
   } else {
-    const bool collapsible = showCollapsible;
-    HideBanner();
-    if (collapsible && NativeCollapLoaded()) {
-      nativeCollap->ShowNativeCollap();
-      bannerShown_ = BannerKind::NativeCollapsible;
-    } else if (bannerAdLoaded_) {
-      LoadBannerAd();
-      bannerShown_ = BannerKind::Adaptive;
-    } else if (collapsible && NativeBannerLoaded()) {
-      nativeBanner->Show();
-      bannerShown_ = BannerKind::NativeBanner;
-    } else {
-      ShowMediationBanner();
-    }
+    ShowMediationBanner();
   }
   Debug::Log(std::string("Banner: ") + BannerKindName(bannerShown_));
 }
@@ -342,9 +332,7 @@ void ManagerAds::ShowAppOpenAd() {
     StartupChoice("an interstitial");
     ShowInterstitial(ReleaseCallback());
   };
-  if (IsVietnameseDevice()) {
-    if (IsAdAvailable()) return appOpen();
-  } else if (showOpenAds == 0) {
+  if (IsVietnameseDevice() || showOpenAds == 0) {
     if (IsAdAvailable()) return appOpen();
   } else if (showOpenAds == 1) {
     if (interstitial) return inter();
