@@ -152,4 +152,19 @@ AdsSimulation LoadAdsSimulation(const std::string& relative) {
   return ParseAdsSimulation((*file)["simulation"], relative);
 }
 
+const AdsProfile& ChosenProfile(const AdsSimulation& simulation) {
+  auto it = simulation.profiles.find(simulation.defaultProfile);
+  return it != simulation.profiles.end() ? it->second : simulation.profiles.at("fill");
+}
+
+bool DrawChance(engine::Random& random, double rate) {
+  if (rate >= 1) return true;
+  if (rate <= 0) return false;
+  return random.value() < rate;
+}
+
+double DrawBetween(engine::Random& random, double min, double max) {
+  return min + (max - min) * static_cast<double>(random.value());
+}
+
 }  // namespace sdk

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/random/random.h"
+
 namespace sdk {
 
 // Seconds are real time. Ranges are drawn uniformly, both ends included.
@@ -36,5 +38,13 @@ AdsSimulation ParseAdsSimulation(const nlohmann::json& simulation, const std::st
 // Loads the file under the content root; a missing or malformed file gives the built-in
 // "fill" profile (the loader logs why).
 AdsSimulation LoadAdsSimulation(const std::string& relative);
+
+// The profile the simulation names, or "fill" when it names none of its profiles.
+const AdsProfile& ChosenProfile(const AdsSimulation& simulation);
+
+// The simulated network's draws over an SDK's own random source. A rate of 1 or more
+// always holds and one of 0 or less never does; neither draws.
+bool DrawChance(engine::Random& random, double rate);
+double DrawBetween(engine::Random& random, double min, double max);
 
 }  // namespace sdk

@@ -86,8 +86,7 @@ AdsSdk* AdsSdk::Find() {
 
 AdsSdk::AdsSdk()
     : simulation_(LoadAdsSimulation(kSettingsFile)),
-      profile_(simulation_.profiles.count(simulation_.defaultProfile) ? simulation_.profiles[simulation_.defaultProfile]
-                                                                      : simulation_.profiles["fill"]),
+      profile_(ChosenProfile(simulation_)),
       random_(engine::Random::Shared().NextU64()) {}
 
 void AdsSdk::SetSdkKey(const std::string& key) {
@@ -142,14 +141,6 @@ int AdsSdk::ShowCount(AdFormat format) const {
       std::count_if(shows_.begin(), shows_.end(), [format](const Request& r) { return r.format == format; }));
 }
 
-bool AdsSdk::Draw(double rate) {
-  if (rate >= 1) return true;
-  if (rate <= 0) return false;
-  return random_.value() < rate;
-}
-
-double AdsSdk::DrawBetween(double min, double max) { return min + (max - min) * static_cast<double>(random_.value()); }
-
 AdInfo AdsSdk::NewAd(AdFormat format, const std::string& unit, double revenue, std::string network) const {
   AdInfo ad;
   ad.adUnitIdentifier = unit;
@@ -195,9 +186,9 @@ bool AdsSdk::IsReady(AdFormat format, const std::string& unit) const {
 }
 
 void AdsSdk::SimulateLoad(AdFormat format, const std::string& unit, uint64_t ticket) {
-  const double delay = DrawBetween(profile_.loadSecondsMin, profile_.loadSecondsMax);
-  const bool filled = Draw(profile_.fillRate);
-  const double revenue = DrawBetween(profile_.revenueMin, profile_.revenueMax);
+  const double delay = DrawBetween(random_, profile_.loadSecondsMin, profile_.loadSecondsMax);
+  const bool filled = DrawChance(random_, profile_.fillRate);
+  const double revenue = DrawBetween(random_, profile_.revenueMin, profile_.revenueMax);
   std::string network =
       profile_.networks.empty()
           ? std::string("Simulated Network")
@@ -270,22 +261,22 @@ void AdsSdk::Show(AdFormat format, const std::string& unit, const std::string& p
 
 void AdsSdk::SimulateShow(AdInfo ad) {
   const double open = profile_.displaySeconds;
-  if (Draw(profile_.displayFailRate)) {
+  if (DrawChance(random_, profile_.displayFailRate)) {
     After(open, [this, ad] { RaiseDisplayFailed(ad, AdErrorCode::DisplayFailed); });
     return;
   }
   After(open, [this, ad] { RaiseDisplayed(ad); });
   After(open, [this, ad] { RaiseRevenue(ad); });
-  const double watch = DrawBetween(profile_.watchSecondsMin, profile_.watchSecondsMax);
+  const double watch = DrawBetween(random_, profile_.watchSecondsMin, profile_.watchSecondsMax);
   if (ad.format != AdFormat::Rewarded) {
     After(open + watch, [this, ad] { RaiseHidden(ad); });
     return;
   }
-  if (Draw(profile_.completeRate)) {
+  if (DrawChance(random_, profile_.completeRate)) {
     After(open + watch, [this, ad] { RaiseReward(ad, AdReward{}); });
     After(open + watch + profile_.rewardToCloseSeconds, [this, ad] { RaiseHidden(ad); });
   } else {
-    const double leftAfter = watch * DrawBetween(0.2, 0.8);
+    const double leftAfter = watch * DrawBetween(random_, 0.2, 0.8);
     After(open + leftAfter, [this, ad] { RaiseHidden(ad); });
   }
 }

@@ -157,8 +157,6 @@ class AdsSdk {
   const Slot* FindSlot(AdFormat format, const std::string& unit) const;
   void After(double seconds, std::function<void()> fire);
   void Record(std::vector<Request>& list, AdFormat format, const std::string& unit);
-  bool Draw(double rate);
-  double DrawBetween(double min, double max);
   AdInfo NewAd(AdFormat format, const std::string& unit, double revenue, std::string network) const;
 
   // Raising events; each keeps the slot state in step with what it reports.

@@ -8,6 +8,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/ui/screen.h"
+#include "platform/sdk/ads/ads_sdk.h"
 
 namespace sdk {
 
@@ -18,7 +19,6 @@ struct MobileAdsModule : engine::EngineModule {
   void OnFrameStart() override { sdk.Pump(); }
 };
 
-constexpr const char* kSettingsFile = "settings/ads.json";
 constexpr int kNoFill = 3;
 constexpr int kInternalError = 0;
 
@@ -52,9 +52,8 @@ MobileAdsSdk* MobileAdsSdk::Find() {
 }
 
 MobileAdsSdk::MobileAdsSdk()
-    : simulation_(LoadAdsSimulation(kSettingsFile)),
-      profile_(simulation_.profiles.count(simulation_.defaultProfile) ? simulation_.profiles[simulation_.defaultProfile]
-                                                                      : simulation_.profiles["fill"]),
+    : simulation_(LoadAdsSimulation(AdsSdk::kSettingsFile)),
+      profile_(ChosenProfile(simulation_)),
       random_(engine::Random::Shared().NextU64()) {}
 
 // ---- set-up ----
@@ -101,18 +100,8 @@ int MobileAdsSdk::LoadCount(AdFormat format) const {
       std::count_if(loads_.begin(), loads_.end(), [format](const Request& r) { return r.format == format; }));
 }
 
-bool MobileAdsSdk::Draw(double rate) {
-  if (rate >= 1) return true;
-  if (rate <= 0) return false;
-  return random_.value() < rate;
-}
-
-double MobileAdsSdk::DrawBetween(double min, double max) {
-  return min + (max - min) * static_cast<double>(random_.value());
-}
-
 int64_t MobileAdsSdk::DrawMicros() {
-  return static_cast<int64_t>(std::llround(DrawBetween(profile_.revenueMin, profile_.revenueMax) * 1e6));
+  return static_cast<int64_t>(std::llround(DrawBetween(random_, profile_.revenueMin, profile_.revenueMax) * 1e6));
 }
 
 // ---- banners ----
@@ -170,12 +159,13 @@ void MobileAdsSdk::LoadBanner(BannerView& view, const AdRequest& request) {
   if (scripted_) return;
   auto shared = Find(view);
   const uint64_t ticket = view.loadTicket_;
-  const bool filled = initialized_ && Draw(profile_.fillRate);
+  const bool filled = initialized_ && DrawChance(random_, profile_.fillRate);
   const int64_t micros = DrawMicros();
   std::weak_ptr<BannerView> weak = shared;
-  deliveries_.After(DrawBetween(profile_.loadSecondsMin, profile_.loadSecondsMax), [this, weak, ticket, filled, micros] {
-    if (auto v = weak.lock()) AnswerBanner(v, ticket, filled, micros);
-  });
+  deliveries_.After(DrawBetween(random_, profile_.loadSecondsMin, profile_.loadSecondsMax),
+                    [this, weak, ticket, filled, micros] {
+                      if (auto v = weak.lock()) AnswerBanner(v, ticket, filled, micros);
+                    });
 }
 
 void MobileAdsSdk::AnswerBanner(const std::shared_ptr<BannerView>& view, uint64_t ticket, bool filled,
@@ -235,9 +225,9 @@ void MobileAdsSdk::LoadAppOpenAd(const std::string& unit, const AdRequest& reque
     pendingAppOpen_.push_back(std::move(pending));
     return;
   }
-  const bool filled = initialized_ && !unit.empty() && Draw(profile_.fillRate);
+  const bool filled = initialized_ && !unit.empty() && DrawChance(random_, profile_.fillRate);
   const int64_t micros = DrawMicros();
-  deliveries_.After(DrawBetween(profile_.loadSecondsMin, profile_.loadSecondsMax),
+  deliveries_.After(DrawBetween(random_, profile_.loadSecondsMin, profile_.loadSecondsMax),
                     [this, pending = std::move(pending), filled, micros]() mutable {
                       AnswerAppOpen(std::move(pending), filled, micros);
                     });
@@ -277,7 +267,7 @@ void MobileAdsSdk::ShowAppOpen(AppOpenAd& ad) {
   ad.shown_ = true;
   if (scripted_ || !shared) return;
   std::weak_ptr<AppOpenAd> weak = shared;
-  if (!canShow || Draw(profile_.displayFailRate)) {
+  if (!canShow || DrawChance(random_, profile_.displayFailRate)) {
     deliveries_.After(canShow ? profile_.displaySeconds : 0, [weak] {
       if (auto a = weak.lock()) a->OnAdFullScreenContentFailed.Invoke(MobileAdError{kInternalError, "The ad failed to show"});
     });
@@ -291,7 +281,7 @@ void MobileAdsSdk::ShowAppOpen(AppOpenAd& ad) {
     a->OnAdImpressionRecorded.Invoke();
     a->OnAdPaid.Invoke(AdValue{a->revenueMicros_, "USD"});
   });
-  deliveries_.After(open + DrawBetween(profile_.watchSecondsMin, profile_.watchSecondsMax), [weak] {
+  deliveries_.After(open + DrawBetween(random_, profile_.watchSecondsMin, profile_.watchSecondsMax), [weak] {
     if (auto a = weak.lock()) a->OnAdFullScreenContentClosed.Invoke();
   });
 }

@@ -236,8 +236,6 @@ class MobileAdsSdk {
   std::shared_ptr<AppOpenAd> Find(const AppOpenAd& ad) const;
   void WatchAppState();
   int64_t DrawMicros();
-  bool Draw(double rate);
-  double DrawBetween(double min, double max);
 
   bool iosPauseOnBackground_ = false;
   bool eventsOnMainThread_ = false;
