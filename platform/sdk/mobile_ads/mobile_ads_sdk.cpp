@@ -62,14 +62,15 @@ void MobileAdsSdk::Initialize(std::function<void()> onInitialized) {
   if (onInitialized) onInitialized_.push_back(std::move(onInitialized));
   if (initializing_) return;
   initializing_ = true;
-  auto finish = [this] {
-    initialized_ = true;
-    initializing_ = false;
-    auto callbacks = std::move(onInitialized_);
-    onInitialized_.clear();
-    for (auto& fn : callbacks) engine::Engine::Current().Guarded("mobile-ads SDK listener", fn);
-  };
-  if (!scripted_) deliveries_.After(profile_.initSeconds, finish);
+  if (!scripted_) deliveries_.After(profile_.initSeconds, [this] { FinishInitializing(); });
+}
+
+void MobileAdsSdk::FinishInitializing() {
+  initialized_ = true;
+  initializing_ = false;
+  auto callbacks = std::move(onInitialized_);
+  onInitialized_.clear();
+  for (auto& fn : callbacks) engine::Engine::Current().Guarded("mobile-ads SDK listener", fn);
 }
 
 void MobileAdsSdk::Pump() {
@@ -311,11 +312,7 @@ ScriptedMobileAds& MobileAdsSdk::Script() {
 
 ScriptedMobileAds& ScriptedMobileAds::Initialized() {
   if (!sdk_.initializing_ && !sdk_.initialized_) return *this;
-  sdk_.initializing_ = false;
-  sdk_.initialized_ = true;
-  auto callbacks = std::move(sdk_.onInitialized_);
-  sdk_.onInitialized_.clear();
-  for (auto& fn : callbacks) engine::Engine::Current().Guarded("mobile-ads SDK listener", fn);
+  sdk_.FinishInitializing();
   return *this;
 }
 

@@ -235,6 +235,8 @@ class MobileAdsSdk {
   std::shared_ptr<BannerView> Find(const BannerView& view) const;
   std::shared_ptr<AppOpenAd> Find(const AppOpenAd& ad) const;
   void WatchAppState();
+  // Initialised: the waiting listeners run once each, in the order they came.
+  void FinishInitializing();
   int64_t DrawMicros();
 
   bool iosPauseOnBackground_ = false;
