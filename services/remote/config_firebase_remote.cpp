@@ -98,8 +98,8 @@ int ConfigFireBaseRemote::GetTimeShowAds() {
 }
 
 float ConfigFireBaseRemote::GetTimeShowTeabreak() {
-  const int64_t v = Value("Time_Show_Teabreak").LongValue();
-  return v <= 0 || v > std::numeric_limits<int>::max() ? kDefaultTimeShowTeabreak : static_cast<float>(v);
+  const auto fallback = static_cast<int64_t>(kDefaultTimeShowTeabreak);  // a whole number of seconds
+  return static_cast<float>(SecondsOr(Value("Time_Show_Teabreak").LongValue(), fallback));
 }
 
 // Out of the int range it saturates, which names no start-up mode (so nothing shows).
