@@ -1,7 +1,7 @@
 #include "gameplay/lanes/launch_bridges.h"
 
-#include "foundation/sound/zorv_sound_manager.h"
 #include "gameplay/lanes/racer_link.h"
+#include "gameplay/lanes/ride_steps.h"
 #include "platform/engine/tween/tween.h"
 
 namespace {
@@ -32,15 +32,8 @@ void Fire(BridgeTrigger& t, const engine::Ref<engine::Transform>& seat, const en
 
 // Out of the launcher and on to the lane's flight.
 void Shot(BridgeTrigger& t) {
-  t.player->transform().SetParent(static_cast<engine::Transform*>(nullptr), true);
+  ride::Unparent(*t.player);
   t.HandOver();
-}
-
-void PlayMoveAlong(const engine::Ref<engine::AudioSource>& source) {
-  if (!source) return;
-  source->volume = 0.5f;
-  source->mute = ZorvSoundManager::is_fx_muted;
-  source->Play();
 }
 
 }  // namespace
@@ -69,7 +62,7 @@ void LaunchBridge::OnTriggerAction(engine::Ref<Player> player) {
     moveSpline->OnDone = flightDone;
     moveSpline->Play();
   }
-  PlayMoveAlong(moveAlongAudioSource);
+  ride::PlayAlong(moveAlongAudioSource);
   StartCoroutine(IELand(player));
   if (!moveSpline) flightDone();  // no path: he is where the flight ends
 }
