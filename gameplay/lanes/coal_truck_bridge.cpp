@@ -36,7 +36,7 @@ void CoalTruckBridge::OnTriggerAction(engine::Ref<Player> racer) {
   engine::Transform& body = racer->transform();
   if (vehicle) body.SetParent(vehicle.Get(), true);
   body.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-  racer::Call(RacerLink::Get().SetActiveBridgeCam, *racer, true);
+  racer->SetActiveBridgeCam(true);
   auto self = Self<CoalTruckBridge>();
   auto land = t->Step(CoalTruckBridgeTrigger::kRide, [self] {
     if (self) self->OnLand();
@@ -71,5 +71,5 @@ void CoalTruckBridge::OnLand() {
   auto rider = t->player;
   racer::Call(RacerLink::Get().Animate, *rider, RideAnim::FreeFall, false);
   t->Land(vehicle);
-  racer::Call(RacerLink::Get().SetActiveBridgeCam, *rider, false);
+  rider->SetActiveBridgeCam(false);
 }

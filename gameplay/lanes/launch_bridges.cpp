@@ -50,9 +50,7 @@ void LaunchBridge::OnTriggerAction(engine::Ref<Player> player) {
     racer.SetLocalPosition(glm::vec3(0.f));
     racer.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   }
-  if (t->ball)
-    if (auto lift = racer::Read(link.Anchor, engine::Ref<engine::Transform>(), *player, RideAnchor::Lift))
-      t->ball->transform().SetPosition(lift->position());
+  if (t->ball && player->liftPos) t->ball->transform().SetPosition(player->liftPos->position());
   racer::Call(link.PlayEmoji, *player, Emoji::SlideOrFreeFall);
   auto self = Self<LaunchBridge>();
   auto flightDone = t->Step(FlightStep(), [self] {
