@@ -120,8 +120,8 @@ Ref<Body> LaunchBody(GameObject& object, const json& data, const std::string& ki
   return lane;
 }
 
-template <class T>
-void LaunchTrigger(T& trigger, GameObject& object, const std::string& kind, const json& data) {
+// The parts both launchers' triggers have.
+void LaunchParts(LaunchTrigger& trigger, GameObject& object, const std::string& kind, const json& data) {
   trigger.jumpInPos1 = object.transform().Find("JumpInPos1");
   trigger.jumpInPos2 = object.transform().Find("JumpInPos2");
   trigger.shootEffect = Effect(Obj(object, "ShootEffect"), false);
@@ -134,7 +134,7 @@ Ref<Lane> Cannon(GameObject& object, const json& data) {
   auto trigger = TriggerOn<CannonBridgeTrigger>(object, lane->playerTarget);
   lane->trigger = trigger;
   if (!trigger) return lane;
-  LaunchTrigger(*trigger, object, kind, data);
+  LaunchParts(*trigger, object, kind, data);
   trigger->cannonAnimator = Launcher(object, kind, data, Obj(object, "Cannon"), trigger->cannonAnimationEvent);
   trigger->canonCylinder = object.transform().Find("Cannon/Cylinder");
   return lane;
@@ -154,7 +154,7 @@ Ref<Lane> Trampoline(GameObject& object, const json& data) {
   auto trigger = TriggerOn<TrampolineBridgeTrigger>(object, lane->playerTarget);
   lane->trigger = trigger;
   if (!trigger) return lane;
-  LaunchTrigger(*trigger, object, kind, data);
+  LaunchParts(*trigger, object, kind, data);
   trigger->trampolineAnimator =
       Launcher(object, kind, data, Obj(object, "Trampoline"), trigger->trampolineAnimationEvent);
   trigger->trampolineJumpPos = object.transform().Find("Trampoline/JumpPos");
