@@ -1,7 +1,7 @@
 #include "gameplay/lanes/coal_truck_bridge.h"
 
-#include "foundation/sound/zorv_sound_manager.h"
 #include "gameplay/lanes/racer_link.h"
+#include "gameplay/lanes/ride_steps.h"
 #include "platform/engine/tween/tween.h"
 
 // ---- trigger ----
@@ -36,7 +36,7 @@ void CoalTruckBridge::OnTriggerAction(engine::Ref<Player> racer) {
   engine::Transform& body = racer->transform();
   if (vehicle) body.SetParent(vehicle.Get(), true);
   body.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-  racer::Call(RacerLink::Get().SetActiveBridgeCam, *racer, true);
+  racer->SetActiveBridgeCam(true);
   auto self = Self<CoalTruckBridge>();
   auto land = t->Step(CoalTruckBridgeTrigger::kRide, [self] {
     if (self) self->OnLand();
@@ -55,11 +55,7 @@ void CoalTruckBridge::OnTriggerAction(engine::Ref<Player> racer) {
 void CoalTruckBridge::OnUpdate(glm::vec3 position, glm::quat) {
   if (cartOut || !breakPos || glm::length(position - breakPos->position()) >= kBreakDistance) return;
   cartOut = true;
-  if (moveAlongAudioSource) {
-    moveAlongAudioSource->volume = 0.5f;
-    moveAlongAudioSource->mute = ZorvSoundManager::is_fx_muted;
-    moveAlongAudioSource->Play();
-  }
+  ride::PlayAlong(moveAlongAudioSource);
   if (cart) cart->SetParent(&transform(), true);  // it stays behind; the vehicle goes on
   if (!player) return;
   auto& link = RacerLink::Get();
@@ -75,5 +71,5 @@ void CoalTruckBridge::OnLand() {
   auto rider = t->player;
   racer::Call(RacerLink::Get().Animate, *rider, RideAnim::FreeFall, false);
   t->Land(vehicle);
-  racer::Call(RacerLink::Get().SetActiveBridgeCam, *rider, false);
+  rider->SetActiveBridgeCam(false);
 }

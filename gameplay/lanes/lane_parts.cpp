@@ -1,5 +1,14 @@
 #include "gameplay/lanes/lane_parts.h"
 
+#include <map>
+
+#include "platform/engine/core/per_engine.h"
+
+namespace {
+using Controllers = std::map<std::string, std::shared_ptr<const engine::AnimatorController>>;
+const engine::PerEngine<Controllers> controllers;
+}  // namespace
+
 namespace lane_parts {
 
 engine::Ref<engine::GameObject> Obj(engine::GameObject& at, const std::string& path) {
@@ -19,6 +28,13 @@ engine::Ref<engine::ParticleSystem> Effect(const engine::Ref<engine::GameObject>
     fx->bursts = {engine::ParticleBurst{0.f, 12}};
   }
   return fx;
+}
+
+std::shared_ptr<const engine::AnimatorController> Controller(const std::string& path) {
+  auto& cache = controllers.get();
+  auto found = cache.find(path);
+  if (found == cache.end()) found = cache.emplace(path, engine::LoadAnimatorController(path)).first;
+  return found->second;
 }
 
 }  // namespace lane_parts

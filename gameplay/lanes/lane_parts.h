@@ -1,9 +1,11 @@
 #pragma once
 // What the lane kinds' builders share: finding a lane's parts by name and dressing them.
+#include <memory>
 #include <string>
 
 #include "gameplay/lanes/bridge_trigger.h"
 #include "gameplay/map/lane.h"
+#include "platform/engine/animation/animator_controller.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/particles/particle_system.h"
 #include "platform/engine/physics/physics.h"
@@ -14,6 +16,9 @@ namespace lane_parts {
 engine::Ref<engine::GameObject> Obj(engine::GameObject& at, const std::string& path);
 // A particle effect on `object` (none without one): looping, or a single burst.
 engine::Ref<engine::ParticleSystem> Effect(const engine::Ref<engine::GameObject>& object, bool looping);
+// The animator controller in the file at `path`, read once per engine and shared by every
+// lane that names it; none when the file is missing or broken (the loader tells why, once).
+std::shared_ptr<const engine::AnimatorController> Controller(const std::string& path);
 
 // The parts every lane kind shares: FirstTargetPos, PlayerTarget, Vehicle and Trigger.
 template <class B>

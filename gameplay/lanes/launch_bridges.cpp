@@ -1,47 +1,12 @@
 #include "gameplay/lanes/launch_bridges.h"
 
-#include "foundation/sound/zorv_sound_manager.h"
 #include "gameplay/lanes/racer_link.h"
+#include "gameplay/lanes/ride_steps.h"
 #include "platform/engine/tween/tween.h"
 
 namespace {
 
 constexpr const char* kFire = "jump";  // the launcher's trigger that plays its shot
-
-// The jump into the launcher: through the two points, straight and even.
-void JumpIn(BridgeTrigger& t, const engine::Ref<engine::Transform>& p1, const engine::Ref<engine::Transform>& p2,
-            float seconds, std::function<void()> done) {
-  engine::Transform& racer = t.player->transform();
-  const glm::vec3 here = racer.position();
-  const glm::vec3 a = p1 ? p1->position() : here;
-  const glm::vec3 b = p2 ? p2->position() : a;
-  engine::tween::Path(racer, {a, b}, seconds).SetEase(engine::Ease::Linear).OnComplete(std::move(done));
-}
-
-// The racer sits in the launcher, and the launcher fires. Without a launcher that can
-// fire the shot comes at once, so the ride still goes on.
-void Fire(BridgeTrigger& t, const engine::Ref<engine::Transform>& seat, const engine::Ref<engine::Animator>& launcher,
-          const std::function<void()>& shoot) {
-  if (seat) t.player->transform().SetParent(seat.Get(), true);
-  if (launcher && launcher->HasParameter(kFire)) {
-    launcher->SetTrigger(kFire);
-    return;
-  }
-  if (shoot) shoot();
-}
-
-// Out of the launcher and on to the lane's flight.
-void Shot(BridgeTrigger& t) {
-  t.player->transform().SetParent(static_cast<engine::Transform*>(nullptr), true);
-  t.HandOver();
-}
-
-void PlayMoveAlong(const engine::Ref<engine::AudioSource>& source) {
-  if (!source) return;
-  source->volume = 0.5f;
-  source->mute = ZorvSoundManager::is_fx_muted;
-  source->Play();
-}
 
 }  // namespace
 
@@ -57,9 +22,7 @@ void LaunchBridge::OnTriggerAction(engine::Ref<Player> player) {
     racer.SetLocalPosition(glm::vec3(0.f));
     racer.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   }
-  if (t->ball)
-    if (auto lift = racer::Read(link.Anchor, engine::Ref<engine::Transform>(), *player, RideAnchor::Lift))
-      t->ball->transform().SetPosition(lift->position());
+  if (t->ball && player->liftPos) t->ball->transform().SetPosition(player->liftPos->position());
   racer::Call(link.PlayEmoji, *player, Emoji::SlideOrFreeFall);
   auto self = Self<LaunchBridge>();
   auto flightDone = t->Step(FlightStep(), [self] {
@@ -69,7 +32,7 @@ void LaunchBridge::OnTriggerAction(engine::Ref<Player> player) {
     moveSpline->OnDone = flightDone;
     moveSpline->Play();
   }
-  PlayMoveAlong(moveAlongAudioSource);
+  ride::PlayAlong(moveAlongAudioSource);
   StartCoroutine(IELand(player));
   if (!moveSpline) flightDone();  // no path: he is where the flight ends
 }
@@ -107,6 +70,43 @@ void TrampolineBridge::SetBridgeColor(glm::vec4 color) {
   if (skinnedMesh && skinnedMesh->materials.size() > 1) skinnedMesh->materials[1].color = color;
 }
 
+// ---- the launchers' triggers ----
+
+void LaunchTrigger::JumpIn(float seconds, std::function<void()> done) {
+  engine::Transform& racer = player->transform();
+  const glm::vec3 here = racer.position();
+  const glm::vec3 a = jumpInPos1 ? jumpInPos1->position() : here;
+  const glm::vec3 b = jumpInPos2 ? jumpInPos2->position() : a;
+  engine::tween::Path(racer, {a, b}, seconds).SetEase(engine::Ease::Linear).OnComplete(std::move(done));
+}
+
+std::function<void()> LaunchTrigger::ShootAt(int shot) {
+  auto self = Self<LaunchTrigger>();
+  return Step(shot, [self] {
+    if (self) self->OnShoot();
+  });
+}
+
+void LaunchTrigger::ArmShot(const engine::Ref<VehicleAnimationEvent>& relay, int shot) {
+  if (relay) relay->OnShootAction = ShootAt(shot);
+}
+
+void LaunchTrigger::Fire(const engine::Ref<engine::Transform>& seat, const engine::Ref<engine::Animator>& launcher,
+                         int shot) {
+  auto shoot = ShootAt(shot);
+  if (seat) player->transform().SetParent(seat.Get(), true);
+  if (launcher && launcher->HasParameter(kFire)) {
+    launcher->SetTrigger(kFire);
+    return;
+  }
+  shoot();
+}
+
+void LaunchTrigger::OnShootDone() {
+  ride::Unparent(*player);
+  HandOver();
+}
+
 // ---- the cannon ----
 
 void CannonBridgeTrigger::OnTriggerPlayerEnter() {
@@ -117,29 +117,20 @@ void CannonBridgeTrigger::OnTriggerPlayerEnter() {
 
 void CannonBridgeTrigger::OnCungDone() {
   auto self = Self<CannonBridgeTrigger>();
-  JumpIn(*this, jumpInPos1, jumpInPos2, 0.4f, Step(kInBarrel, [self] {
+  JumpIn(0.4f, Step(kInBarrel, [self] {
            if (self) self->OnPlayerJumpInCannon();
          }));
   racer::Call(RacerLink::Get().Animate, *player, RideAnim::JumpInCannon, true);
-  if (cannonAnimationEvent) cannonAnimationEvent->OnShootAction = Step(kShot, [self] {
-    if (self) self->OnShoot();
-  });
+  ArmShot(cannonAnimationEvent, kShot);
 }
 
-void CannonBridgeTrigger::OnPlayerJumpInCannon() {
-  auto self = Self<CannonBridgeTrigger>();
-  Fire(*this, canonCylinder, cannonAnimator, Step(kShot, [self] {
-         if (self) self->OnShoot();
-       }));
-}
+void CannonBridgeTrigger::OnPlayerJumpInCannon() { Fire(canonCylinder, cannonAnimator, kShot); }
 
 void CannonBridgeTrigger::OnShoot() {
   if (shootEffect) shootEffect->Play();
   racer::Call(RacerLink::Get().Animate, *player, RideAnim::Fly, true);
   OnShootDone();
 }
-
-void CannonBridgeTrigger::OnShootDone() { Shot(*this); }
 
 // ---- the trampoline ----
 
@@ -154,26 +145,17 @@ void TrampolineBridgeTrigger::PlayerJump() {
   auto self = Self<TrampolineBridgeTrigger>();
   racer::Call(link.SetRideHook, *player, RideEvent::JumpUp, Step(kJumpUp, [self] {
                 if (!self) return;
-                JumpIn(*self, self->jumpInPos1, self->jumpInPos2, 0.25f, self->Step(kOnTrampoline, [self] {
-                         if (self) self->OnPlayerJump();
-                       }));
+                self->JumpIn(0.25f, self->Step(kOnTrampoline, [self] {
+                  if (self) self->OnPlayerJump();
+                }));
               }));
   racer::Call(link.Animate, *player, RideAnim::JumpTrampoline, true);
-  if (trampolineAnimationEvent) trampolineAnimationEvent->OnShootAction = Step(kShot, [self] {
-    if (self) self->OnShoot();
-  });
+  ArmShot(trampolineAnimationEvent, kShot);
 }
 
-void TrampolineBridgeTrigger::OnPlayerJump() {
-  auto self = Self<TrampolineBridgeTrigger>();
-  Fire(*this, trampolineJumpPos, trampolineAnimator, Step(kShot, [self] {
-         if (self) self->OnShoot();
-       }));
-}
+void TrampolineBridgeTrigger::OnPlayerJump() { Fire(trampolineJumpPos, trampolineAnimator, kShot); }
 
 void TrampolineBridgeTrigger::OnShoot() {
   if (shootEffect) shootEffect->Play();
   OnShootDone();
 }
-
-void TrampolineBridgeTrigger::OnShootDone() { Shot(*this); }

@@ -2,6 +2,8 @@
 // The launch rides: the cannon and the trampoline. The racer jumps into the launcher, is
 // shot when the launcher's clip raises "OnShoot", flies along the lane's spline with the
 // vehicle and lands at the lane's end.
+#include <functional>
+
 #include "gameplay/lanes/bridge.h"
 #include "gameplay/lanes/bridge_trigger.h"
 #include "gameplay/lanes/move_along_spline.h"
@@ -34,22 +36,43 @@ class LaunchBridge : public Bridge {
   virtual int FlightStep() const = 0;
 };
 
-class CannonBridgeTrigger : public BridgeTrigger {
+// What the two launchers' triggers share: the jump in, the launcher that fires and the shot.
+class LaunchTrigger : public BridgeTrigger {
  public:
-  CannonBridgeTrigger() { CareID = true; }
+  LaunchTrigger() { CareID = true; }
+  engine::Ref<engine::Transform> jumpInPos1, jumpInPos2;
+  engine::Ref<engine::ParticleSystem> shootEffect;
+
+  // The launcher fires; ends in OnShootDone.
+  virtual void OnShoot() = 0;
+  // Out of the launcher and on to the lane's flight.
+  void OnShootDone();
+
+ protected:
+  // The jump into the launcher through jumpInPos1 and jumpInPos2, straight and even.
+  void JumpIn(float seconds, std::function<void()> done);
+  // The launcher's "OnShoot" (through `relay`) shoots at the ride step `shot`.
+  void ArmShot(const engine::Ref<VehicleAnimationEvent>& relay, int shot);
+  // The racer sits at `seat` and `launcher` fires. Without a launcher that can fire the
+  // shot comes at once, so the ride still goes on.
+  void Fire(const engine::Ref<engine::Transform>& seat, const engine::Ref<engine::Animator>& launcher, int shot);
+
+ private:
+  std::function<void()> ShootAt(int shot);
+};
+
+class CannonBridgeTrigger : public LaunchTrigger {
+ public:
   engine::Ref<engine::Animator> cannonAnimator;
   engine::Ref<VehicleAnimationEvent> cannonAnimationEvent;
   engine::Ref<engine::Transform> canonCylinder;
-  engine::Ref<engine::Transform> jumpInPos1, jumpInPos2;
-  engine::Ref<engine::ParticleSystem> shootEffect;
 
   void OnTriggerPlayerEnter() override;
   // The jump into the cannon.
   void OnCungDone();
   // In the barrel: the cannon fires.
   void OnPlayerJumpInCannon();
-  void OnShoot();
-  void OnShootDone();
+  void OnShoot() override;
 
   // Ride steps after the take-over.
   enum : int { kInBarrel = 1, kShot = 2, kFlight = 3 };
@@ -62,22 +85,18 @@ class CannonBridge : public LaunchBridge {
   int FlightStep() const override { return CannonBridgeTrigger::kFlight; }
 };
 
-class TrampolineBridgeTrigger : public BridgeTrigger {
+class TrampolineBridgeTrigger : public LaunchTrigger {
  public:
-  TrampolineBridgeTrigger() { CareID = true; }
   engine::Ref<engine::Animator> trampolineAnimator;
   engine::Ref<VehicleAnimationEvent> trampolineAnimationEvent;
   engine::Ref<engine::Transform> trampolineJumpPos;
-  engine::Ref<engine::Transform> jumpInPos1, jumpInPos2;
-  engine::Ref<engine::ParticleSystem> shootEffect;
 
   void OnTriggerPlayerEnter() override;
   // Up on the trampoline, at the racer's "OnJumpUp".
   void PlayerJump();
   // On the trampoline: it throws him.
   void OnPlayerJump();
-  void OnShoot();
-  void OnShootDone();
+  void OnShoot() override;
 
   enum : int { kJumpUp = 1, kOnTrampoline = 2, kShot = 3, kFlight = 4, kJumpDown = 5 };
 };

@@ -1,7 +1,5 @@
 #include "gameplay/lanes/launch_cart_kinds.h"
 
-#include <map>
-#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,7 +11,6 @@
 #include "gameplay/map/block_kinds.h"
 #include "gameplay/map/mesh_part.h"
 #include "platform/engine/audio/audio_clip.h"
-#include "platform/engine/core/per_engine.h"
 #include "platform/engine/log/debug_log.h"
 #include "platform/engine/spline/spline_components.h"
 
@@ -26,10 +23,6 @@ using lane_parts::Common;
 using lane_parts::Effect;
 using lane_parts::Obj;
 using lane_parts::TriggerOn;
-
-// Launcher controllers, read once per engine and shared by every copy of a block.
-using Controllers = std::map<std::string, std::shared_ptr<const engine::AnimatorController>>;
-const engine::PerEngine<Controllers> controllers;
 
 // A fault of a lane's data: told, and the default is used.
 void Problem(const GameObject& lane, const std::string& kind, const std::string& field, const std::string& what) {
@@ -65,14 +58,12 @@ Ref<engine::Animator> Launcher(GameObject& lane, const std::string& kind, const 
   relay = at->AddComponent<VehicleAnimationEvent>();
   const std::string path = Text(lane, kind, data, "controller");
   if (path.empty()) return nullptr;
-  auto& cache = controllers.get();
-  auto found = cache.find(path);
-  if (found == cache.end()) found = cache.emplace(path, engine::LoadAnimatorController(path)).first;
-  if (!found->second) return nullptr;  // the loader told what is wrong with the file
-  if (!found->second->FindParameter("jump"))
+  auto controller = lane_parts::Controller(path);
+  if (!controller) return nullptr;  // the loader told what is wrong with the file
+  if (!controller->FindParameter("jump"))
     Problem(lane, kind, "controller", "names " + path + ", which has no \"jump\" trigger");
   auto animator = at->AddComponent<engine::Animator>();
-  animator->SetController(found->second);
+  animator->SetController(controller);
   return animator;
 }
 
@@ -129,8 +120,8 @@ Ref<Body> LaunchBody(GameObject& object, const json& data, const std::string& ki
   return lane;
 }
 
-template <class T>
-void LaunchTrigger(T& trigger, GameObject& object, const std::string& kind, const json& data) {
+// The parts both launchers' triggers have.
+void LaunchParts(LaunchTrigger& trigger, GameObject& object, const std::string& kind, const json& data) {
   trigger.jumpInPos1 = object.transform().Find("JumpInPos1");
   trigger.jumpInPos2 = object.transform().Find("JumpInPos2");
   trigger.shootEffect = Effect(Obj(object, "ShootEffect"), false);
@@ -143,7 +134,7 @@ Ref<Lane> Cannon(GameObject& object, const json& data) {
   auto trigger = TriggerOn<CannonBridgeTrigger>(object, lane->playerTarget);
   lane->trigger = trigger;
   if (!trigger) return lane;
-  LaunchTrigger(*trigger, object, kind, data);
+  LaunchParts(*trigger, object, kind, data);
   trigger->cannonAnimator = Launcher(object, kind, data, Obj(object, "Cannon"), trigger->cannonAnimationEvent);
   trigger->canonCylinder = object.transform().Find("Cannon/Cylinder");
   return lane;
@@ -163,7 +154,7 @@ Ref<Lane> Trampoline(GameObject& object, const json& data) {
   auto trigger = TriggerOn<TrampolineBridgeTrigger>(object, lane->playerTarget);
   lane->trigger = trigger;
   if (!trigger) return lane;
-  LaunchTrigger(*trigger, object, kind, data);
+  LaunchParts(*trigger, object, kind, data);
   trigger->trampolineAnimator =
       Launcher(object, kind, data, Obj(object, "Trampoline"), trigger->trampolineAnimationEvent);
   trigger->trampolineJumpPos = object.transform().Find("Trampoline/JumpPos");

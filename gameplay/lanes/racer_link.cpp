@@ -65,16 +65,6 @@ void Play(PlayerAnimation& a, RideAnim which, bool on) {
   }
 }
 
-engine::Ref<engine::Transform> AnchorOf(Player& p, RideAnchor which) {
-  switch (which) {
-    case RideAnchor::Lift: return p.liftPos;
-    case RideAnchor::Climb: return p.climbPos;
-    case RideAnchor::SlideLift: return p.slideLiftPos;
-    case RideAnchor::ParaglidingLift: return p.paraglidingLiftPos;
-  }
-  return nullptr;
-}
-
 // The link to the racers of gameplay/racers, movement, animation and snowball.
 RacerLink Racers() {
   RacerLink l;
@@ -99,8 +89,6 @@ RacerLink Racers() {
   l.Animate = [](Player& p, RideAnim which, bool on) {
     WithAnimation(p, [which, on](PlayerAnimation& a) { Play(a, which, on); });
   };
-  l.Anchor = [](Player& p, RideAnchor which) { return AnchorOf(p, which); };
-  l.SetActiveBridgeCam = [](Player& p, bool v) { p.SetActiveBridgeCam(v); };
   l.SetActiveSpeedTrail = [](bool v) {
     if (!GameManager::HasInstance()) return;
     if (auto trail = GameManager::Instance()->SpeedTrailGO) trail->SetActive(v);

@@ -28,8 +28,6 @@ enum class RideEvent {
   TouchCart, JumpToCart, DriveParaglide, StopParaglide, LiftDone, Lower,
   InCar, DownFromCar, JumpUp, JumpDown, HookShot, HookSwing,
 };
-// Where rides put the racer's ball.
-enum class RideAnchor { Lift, Climb, SlideLift, ParaglidingLift };
 
 struct RacerLink {
   // --- the racer ---
@@ -43,8 +41,6 @@ struct RacerLink {
   // The ride hooks: the hook replaces the one the event ran before and stays set.
   std::function<void(Player&, RideEvent, std::function<void()>)> SetRideHook;
   std::function<void(Player&, RideAnim, bool)> Animate;
-  std::function<engine::Ref<engine::Transform>(Player&, RideAnchor)> Anchor;
-  std::function<void(Player&, bool)> SetActiveBridgeCam;  // the racer's ride camera, when he has one
   // The race's speed lines (GameManager.SpeedTrailGO); rides show them for the human only.
   std::function<void(bool)> SetActiveSpeedTrail;
   std::function<void(Player&)> StopMove;  // the movement's: he no longer steers

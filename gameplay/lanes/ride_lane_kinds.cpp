@@ -10,7 +10,6 @@
 #include "gameplay/lanes/vehicle_bridges.h"
 #include "gameplay/map/block_kinds.h"
 #include "gameplay/map/mesh_part.h"
-#include "platform/engine/animation/animator_controller.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/log/debug_log.h"
 
@@ -76,7 +75,7 @@ Ref<::Lane> HookGun(GameObject& object, const json& data) {
   lane->gunMoveParent = object.transform().Find("HookGun/Hook");
   if (auto gun = Obj(object, "HookGun")) {
     lane->gunAnimator = gun->AddComponent<engine::Animator>();
-    if (auto controller = engine::LoadAnimatorController(Text(data, "gunController")))
+    if (auto controller = lane_parts::Controller(Text(data, "gunController")))
       lane->gunAnimator->SetController(controller);
     lane->gunAnimatorAnimationEvent = gun->AddComponent<VehicleAnimationEvent>();
   }
