@@ -47,9 +47,6 @@ void TweenRef::Kill(bool complete) {
 
 void Tween::Reset() {
   DropDriver();
-  capture = nullptr;
-  apply = nullptr;
-  targetAlive = nullptr;
   target = nullptr;
   duration = 0;
   delay = 0;
