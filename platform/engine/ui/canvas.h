@@ -87,7 +87,6 @@ class Canvas : public Component {
     glm::vec2 screen{0.f};
     glm::vec2 referenceResolution{0.f};
     float match = 0.f;
-    float factor = 1.f;
     uint64_t transformStamp = 0;
     glm::vec2 sizeDelta{0.f};
     glm::vec2 anchoredPosition{0.f};
