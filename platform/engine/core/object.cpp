@@ -245,13 +245,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   } else {
     keep = engine.TakeRoot(self);
   }
-  const uint32_t watched = self.watchers_;
-  if (watched)
-    for (GameObject* o = self.parent_; o; o = o->parent_) o->watchers_ -= watched;
+  // The watchers at and below this object move from the old ancestors to the new.
+  const int watched = static_cast<int>(self.watchers_);
+  if (watched && self.parent_) self.parent_->AddWatchers(-watched);
   self.parent_ = target;
   engine.StructureChanged();
-  if (watched)
-    for (GameObject* o = target; o; o = o->parent_) o->watchers_ += watched;
+  if (watched && target) target->AddWatchers(watched);
   self.RefreshActive();
   if (target) {
     target->children_.push_back(keep);

@@ -47,9 +47,6 @@ void TweenRef::Kill(bool complete) {
 
 void Tween::Reset() {
   DropDriver();
-  capture = nullptr;
-  apply = nullptr;
-  targetAlive = nullptr;
   target = nullptr;
   duration = 0;
   delay = 0;
@@ -285,20 +282,87 @@ TweenRef ScaleAxis(Transform& tr, int axis, float end, float duration) {
   return Field<Transform, float>(tr, ScaleAxisOf, SetScaleAxis, axis, end, duration);
 }
 
+// A point on segment i, from points[i] to points[i + 1], at t 0..1.
+glm::vec3 SegmentPoint(const std::vector<glm::vec3>& points, PathType type, size_t i, float t) {
+  if (type == PathType::Linear) return points[i] + (points[i + 1] - points[i]) * t;
+  const glm::vec3& p1 = points[i];
+  const glm::vec3& p2 = points[i + 1];
+  const glm::vec3 p0 = i > 0 ? points[i - 1] : p1 - (p2 - p1);
+  const glm::vec3 p3 = i + 2 < points.size() ? points[i + 2] : p2 + (p2 - p1);
+  return CatmullRom(p0, p1, p2, p3, t);
+}
+
+// Segment lengths (sampled for curves) and their sum, so progress runs by distance.
+struct PathLengths {
+  std::vector<float> each;
+  float total = 0;
+};
+
+void MeasurePath(const std::vector<glm::vec3>& points, PathType type, PathLengths& out) {
+  constexpr int kSamples = 12;
+  const size_t segments = points.size() < 2 ? 0 : points.size() - 1;
+  std::vector<float>& lengths = out.each;
+  lengths.assign(segments, 0.f);
+  float total = 0;
+  for (size_t i = 0; i < segments; ++i) {
+    if (type == PathType::Linear) {
+      lengths[i] = glm::length(points[i + 1] - points[i]);
+    } else {
+      glm::vec3 prev = points[i];
+      for (int s = 1; s <= kSamples; ++s) {
+        glm::vec3 p = SegmentPoint(points, type, i, static_cast<float>(s) / kSamples);
+        lengths[i] += glm::length(p - prev);
+        prev = p;
+      }
+    }
+    total += lengths[i];
+  }
+  out.total = total;
+}
+
+// The point at progress 0..1 by distance along a path measured by MeasurePath.
+glm::vec3 LocateOnPath(const std::vector<glm::vec3>& points, PathType type, const PathLengths& measured,
+                       float progress) {
+  if (points.empty()) return glm::vec3(0);
+  if (points.size() == 1) return points.front();
+  progress = std::clamp(progress, 0.f, 1.f);
+  const size_t segments = points.size() - 1;
+  const std::vector<float>& lengths = measured.each;
+  const float total = measured.total;
+  if (!(total > 1e-6f) || !std::isfinite(total)) {
+    // Every waypoint in one place: spread progress evenly over the segments.
+    const float x = progress * static_cast<float>(segments);
+    const size_t i = std::min(segments - 1, static_cast<size_t>(x));
+    return SegmentPoint(points, type, i, x - static_cast<float>(i));
+  }
+  float distance = progress * total;
+  for (size_t i = 0; i < segments; ++i) {
+    if (distance <= lengths[i] || i + 1 == segments) {
+      const float t = lengths[i] > 1e-6f ? std::clamp(distance / lengths[i], 0.f, 1.f) : 1.f;
+      return SegmentPoint(points, type, i, t);
+    }
+    distance -= lengths[i];
+  }
+  return points.back();
+}
+
 // Waypoints from where the transform stands when the tween begins.
 class PathDriver : public Tween::Driver {
  public:
   PathDriver(Transform& t, std::vector<glm::vec3> waypoints, PathType type, bool local)
-      : ref_(t.Self<Transform>()), waypoints_(std::move(waypoints)), type_(type), local_(local) {}
+      : ref_(t.Self<Transform>()), waypoints_(std::move(waypoints)), type_(type), local_(local) {
+    lengths_.each.reserve(waypoints_.size());
+  }
   bool Alive() const override { return ref_.Alive(); }
   void Capture() override {
     points_.clear();
     points_.reserve(waypoints_.size() + 1);
     points_.push_back(local_ ? ref_->localPosition() : ref_->position());
     points_.insert(points_.end(), waypoints_.begin(), waypoints_.end());
+    MeasurePath(points_, type_, lengths_);
   }
   void Apply(float eased) override {
-    const glm::vec3 p = PathPoint(points_, type_, eased);
+    const glm::vec3 p = LocateOnPath(points_, type_, lengths_, eased);
     local_ ? ref_->SetLocalPosition(p) : ref_->SetPosition(p);
   }
 
@@ -306,6 +370,7 @@ class PathDriver : public Tween::Driver {
   Ref<Transform> ref_;
   std::vector<glm::vec3> waypoints_;
   std::vector<glm::vec3> points_;
+  PathLengths lengths_;
   PathType type_;
   bool local_;
 };
@@ -449,51 +514,9 @@ glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
 }
 
 glm::vec3 PathPoint(const std::vector<glm::vec3>& points, PathType type, float progress) {
-  if (points.empty()) return glm::vec3(0);
-  if (points.size() == 1) return points.front();
-  progress = std::clamp(progress, 0.f, 1.f);
-  const size_t segments = points.size() - 1;
-  auto segmentPoint = [&](size_t i, float t) {
-    if (type == PathType::Linear) return points[i] + (points[i + 1] - points[i]) * t;
-    const glm::vec3& p1 = points[i];
-    const glm::vec3& p2 = points[i + 1];
-    const glm::vec3 p0 = i > 0 ? points[i - 1] : p1 - (p2 - p1);
-    const glm::vec3 p3 = i + 2 < points.size() ? points[i + 2] : p2 + (p2 - p1);
-    return CatmullRom(p0, p1, p2, p3, t);
-  };
-  // Segment lengths (sampled for curves), so progress runs by distance.
-  constexpr int kSamples = 12;
-  static std::vector<float> lengths;  // kept from call to call
-  lengths.assign(segments, 0.f);
-  float total = 0;
-  for (size_t i = 0; i < segments; ++i) {
-    if (type == PathType::Linear) {
-      lengths[i] = glm::length(points[i + 1] - points[i]);
-    } else {
-      glm::vec3 prev = points[i];
-      for (int s = 1; s <= kSamples; ++s) {
-        glm::vec3 p = segmentPoint(i, static_cast<float>(s) / kSamples);
-        lengths[i] += glm::length(p - prev);
-        prev = p;
-      }
-    }
-    total += lengths[i];
-  }
-  if (!(total > 1e-6f) || !std::isfinite(total)) {
-    // Every waypoint in one place: spread progress evenly over the segments.
-    const float x = progress * static_cast<float>(segments);
-    const size_t i = std::min(segments - 1, static_cast<size_t>(x));
-    return segmentPoint(i, x - static_cast<float>(i));
-  }
-  float distance = progress * total;
-  for (size_t i = 0; i < segments; ++i) {
-    if (distance <= lengths[i] || i + 1 == segments) {
-      const float t = lengths[i] > 1e-6f ? std::clamp(distance / lengths[i], 0.f, 1.f) : 1.f;
-      return segmentPoint(i, t);
-    }
-    distance -= lengths[i];
-  }
-  return points.back();
+  PathLengths lengths;
+  MeasurePath(points, type, lengths);
+  return LocateOnPath(points, type, lengths, progress);
 }
 
 }  // namespace tween

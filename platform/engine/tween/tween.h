@@ -53,26 +53,19 @@ class Tween {
     driver_ = d;
     return *d;
   }
-  Driver* driver() const { return driver_; }
 
-  // The steps as the manager runs them: the driver's, then the functions'.
-  bool TargetAlive() const { return (!driver_ || driver_->Alive()) && (!targetAlive || targetAlive()); }
+  // The steps as the manager runs them; a tween without a driver (a delay) only waits.
+  bool TargetAlive() const { return !driver_ || driver_->Alive(); }
   void Capture() {
     if (driver_) driver_->Capture();
-    if (capture) capture();
   }
   void Apply(float eased) {
     if (driver_) driver_->Apply(eased);
-    if (apply) apply(eased);
   }
   // Back to a fresh tween, dropping everything it held, so the manager can reuse it.
   void Reset();
 
-  // What a tween does, set by its builder (besides or instead of a driver).
-  std::function<void()> capture;         // reads the start value when the tween begins
-  std::function<void(float)> apply;      // writes the value for eased progress 0..1
-  std::function<bool()> targetAlive;     // false ends the tween silently
-  const void* target = nullptr;          // for kill by target
+  const void* target = nullptr;  // for kill by target
 
   float duration = 0;
   float delay = 0;

@@ -58,8 +58,8 @@ void Canvas::ApplyScreen() {
   t.SetLocalScale(glm::vec3(factor));
   t.SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   rect->SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0.f});
-  applied_ = {rect,   screen, referenceResolution, matchWidthOrHeight, factor, transform().stamp(),
-              rect->sizeDelta, rect->anchoredPosition};
+  applied_ = {rect, screen, referenceResolution, matchWidthOrHeight, transform().stamp(), rect->sizeDelta,
+              rect->anchoredPosition};
 }
 
 void Canvas::Awake() {

@@ -24,17 +24,21 @@ class ContentSizeFitter;
 class LayoutElement;
 class LayoutGroup;
 
+// An object and the first component of each kind on it that layout reads, or none.
+struct UiParts {
+  GameObject* object = nullptr;
+  RectTransform* rect = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  LayoutGroup* group = nullptr;
+  Text* text = nullptr;
+  Image* image = nullptr;
+  LayoutElement* element = nullptr;
+};
+
 // A root canvas's tree as a flat list, parents before children, for the frame's layout
 // and sync passes; it holds while Engine::structureStamp() stays the same.
 struct CanvasTreeIndex {
-  struct Entry {
-    GameObject* object = nullptr;
-    RectTransform* rect = nullptr;  // the first of each kind on the object, or none
-    ContentSizeFitter* fitter = nullptr;
-    LayoutGroup* group = nullptr;
-    Text* text = nullptr;
-    Image* image = nullptr;
-    LayoutElement* element = nullptr;
+  struct Entry : UiParts {
     uint32_t parent = 0;  // entry of the parent object (the first entry is the canvas)
     uint32_t end = 0;     // one past the last entry below this one
   };
@@ -83,7 +87,6 @@ class Canvas : public Component {
     glm::vec2 screen{0.f};
     glm::vec2 referenceResolution{0.f};
     float match = 0.f;
-    float factor = 1.f;
     uint64_t transformStamp = 0;
     glm::vec2 sizeDelta{0.f};
     glm::vec2 anchoredPosition{0.f};

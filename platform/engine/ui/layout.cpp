@@ -21,28 +21,22 @@ struct PassLists {
   bool inUse = false;
 };
 
-// One object as a layout pass reads it: the first component of each kind on it.
-struct Node {
-  GameObject* object = nullptr;
-  RectTransform* rect = nullptr;
-  LayoutGroup* group = nullptr;
-  ContentSizeFitter* fitter = nullptr;
-  Text* text = nullptr;
-  Image* image = nullptr;
-  LayoutElement* element = nullptr;
+UiParts PartsOf(GameObject& o) {
+  return {&o,
+          o.FindComponent<RectTransform>(),
+          o.FindComponent<ContentSizeFitter>(),
+          o.FindComponent<LayoutGroup>(),
+          o.FindComponent<Text>(),
+          o.FindComponent<Image>(),
+          o.FindComponent<LayoutElement>()};
+}
+
+// One object as a layout pass reads it.
+struct Node : UiParts {
   int64_t entry = -1;  // in the pass's canvas index, or -1
 };
 
-Node NodeOf(GameObject& o) {
-  return {&o,
-          o.FindComponent<RectTransform>(),
-          o.FindComponent<LayoutGroup>(),
-          o.FindComponent<ContentSizeFitter>(),
-          o.FindComponent<Text>(),
-          o.FindComponent<Image>(),
-          o.FindComponent<LayoutElement>(),
-          -1};
-}
+Node NodeOf(GameObject& o) { return {PartsOf(o), -1}; }
 
 template <class T>
 T* Enabled(T* c) {
@@ -64,8 +58,8 @@ class Pass {
   Pass& operator=(const Pass&) = delete;
 
   Node NodeAt(size_t entry) const {
-    const auto& e = index_->entries[entry];
-    return {e.object, e.rect, e.group, e.fitter, e.text, e.image, e.element, static_cast<int64_t>(entry)};
+    const UiParts& parts = index_->entries[entry];
+    return {parts, static_cast<int64_t>(entry)};
   }
 
   // `size`: the rectangle's size when the caller knows it.
@@ -152,8 +146,7 @@ class Pass {
 
 void Index(CanvasTreeIndex& index, GameObject& o, uint32_t parent) {
   const auto at = static_cast<uint32_t>(index.entries.size());
-  const Node n = NodeOf(o);
-  index.entries.push_back({&o, n.rect, n.fitter, n.group, n.text, n.image, n.element, parent, 0});
+  index.entries.push_back({PartsOf(o), parent, 0});
   Transform& t = o.transform();
   for (int i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i).gameObject();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "platform/engine/log/debug_log.h"
@@ -101,8 +100,7 @@ void RectTransform::SyncChanged(const RectTransform* parent, glm::vec2 parentSiz
   const bool resized = synced_.done && s != lastSize_;
   lastSize_ = s;
   synced_.done = true;
-  const Inputs seen = InputsNow(parent, parentSize, t);
-  std::memcpy(synced_.words, &seen, sizeof(seen));
+  synced_.seen = InputsNow(parent, parentSize, t);
   if (resized)
     for (auto* listener : ui::HandlersOn<RectSizeListener>(gameObject())) {
       ++listenerCalls_;

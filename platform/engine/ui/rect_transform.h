@@ -115,33 +115,23 @@ class RectTransform : public Component {
     const RectTransform* parent;
     uint64_t transformStamp;
   };
-  static constexpr size_t kInputWords = 9;
-  static_assert(sizeof(Inputs) == kInputWords * sizeof(uint64_t), "no padding");
+  static_assert(sizeof(Inputs) == 9 * sizeof(uint64_t), "no padding");
   Inputs InputsNow(const RectTransform* parent, glm::vec2 parentSize, const Transform& t) const {
     return {anchorMin,  anchorMax, pivot,  anchoredPosition,       sizeDelta,
             parentSize, parent ? parent->pivot : glm::vec2(0.f), parent, t.stamp()};
   }
-  static uint64_t Word(glm::vec2 v) {
-    uint64_t w;
-    std::memcpy(&w, &v, sizeof(w));
-    return w;
-  }
   // What the last sync saw; while all of it holds, a sync has nothing to do.
   struct Synced {
     bool done = false;
-    uint64_t words[kInputWords] = {};  // the Inputs
+    Inputs seen = {};
   };
   // Bit for bit: a value that only compares equal (-0 and 0) counts as changed, which costs
   // a sync that changes nothing.
   // `t` is its transform.
   bool InLine(const RectTransform* parent, glm::vec2 parentSize, const Transform& t) const {
     if (!synced_.done) return false;
-    const uint64_t* was = synced_.words;  // in the order of Inputs
-    const uint64_t differ = (Word(anchorMin) ^ was[0]) | (Word(anchorMax) ^ was[1]) | (Word(pivot) ^ was[2]) |
-                            (Word(anchoredPosition) ^ was[3]) | (Word(sizeDelta) ^ was[4]) |
-                            (Word(parentSize) ^ was[5]) | (Word(parent ? parent->pivot : glm::vec2(0.f)) ^ was[6]) |
-                            (reinterpret_cast<uintptr_t>(parent) ^ was[7]) | (t.stamp() ^ was[8]);
-    return differ == 0;
+    const Inputs now = InputsNow(parent, parentSize, t);
+    return std::memcmp(&now, &synced_.seen, sizeof(Inputs)) == 0;
   }
   // SyncSelfIn once InLine said no.
   void SyncChanged(const RectTransform* parent, glm::vec2 parentSize);
