@@ -35,16 +35,10 @@ std::array<GameUI::Slot, 3> GameUI::Slots() {
 
 void GameUI::Start() {
   BasePanel::Start();
-  Ref<GameUI> self = Self<GameUI>();
-  auto hook = [&](const Ref<engine::Button>& button, void (GameUI::*handler)()) {
-    if (button) button->onClick.AddListener([self, handler] {
-      if (self) ((*self).*handler)();
-    });
-  };
-  hook(homeButton, &GameUI::OnHomeButtonClick);
-  hook(iceButton, &GameUI::OnIceButtonClick);
-  hook(superBallButton, &GameUI::OnSuperBallButtonClick);
-  hook(speedButton, &GameUI::OnSpeedButtonClick);
+  Hook(homeButton, &GameUI::OnHomeButtonClick);
+  Hook(iceButton, &GameUI::OnIceButtonClick);
+  Hook(superBallButton, &GameUI::OnSuperBallButtonClick);
+  Hook(speedButton, &GameUI::OnSpeedButtonClick);
 }
 
 void GameUI::OnEnable() {

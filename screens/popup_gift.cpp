@@ -36,14 +36,9 @@ void ToWinScreen() {
 
 void PopupGift::Start() {
   BasePanel::Start();
-  Ref<PopupGift> self = Self<PopupGift>();
-  if (claimButton) claimButton->onClick.AddListener([self] {
-    if (self) self->OnClaimButtonClick();
-  });
-  for (auto* button : {&continue1Button, &continue2Button})
-    if (*button) (*button)->onClick.AddListener([self] {
-      if (self) self->OnContinueButtonClick();
-    });
+  Hook(claimButton, &PopupGift::OnClaimButtonClick);
+  Hook(continue1Button, &PopupGift::OnContinueButtonClick);
+  Hook(continue2Button, &PopupGift::OnContinueButtonClick);
 }
 
 void PopupGift::OnEnable() {

@@ -36,10 +36,8 @@ void PopupShop::Start() {
   BasePanel::Start();
   for (const auto& price : boosterMoneyPriceTexts)
     if (price) price->text = std::to_string(GlobalValues::BoosterPrice);
+  Hook(boosterTab, &PopupShop::OnBoosterTabClick);
   Ref<PopupShop> self = Self<PopupShop>();
-  if (boosterTab) boosterTab->onClick.AddListener([self] {
-    if (self) self->OnBoosterTabClick();
-  });
   for (int i = 0; i < kBoosterIndexCount; ++i) {
     const BoosterType type = kShopBoosters[i];
     const auto buttons = ButtonsOf(i);

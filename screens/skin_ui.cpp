@@ -156,13 +156,8 @@ void SkinUI::OnSlideToTab(std::any data) {
 }
 
 void SkinUI::InitButton() {
-  Ref<SkinUI> self = Self<SkinUI>();
-  if (openButton) openButton->onClick.AddListener([self] {
-    if (self) self->OnOpenButtonClick();
-  });
-  if (openAdsButton) openAdsButton->onClick.AddListener([self] {
-    if (self) self->OnOpenAdsButtonClick();
-  });
+  Hook(openButton, &SkinUI::OnOpenButtonClick);
+  Hook(openAdsButton, &SkinUI::OnOpenAdsButtonClick);
 }
 
 // ---- showing ----

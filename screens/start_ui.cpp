@@ -62,17 +62,12 @@ void StartUI::InitUI() {
     levelText->text = std::to_string(Prefs::SAVE_LEVEL());
     UpdateLevelFont();
   }
-  auto hook = [&](const Ref<engine::Button>& button, void (StartUI::*handler)()) {
-    if (button) button->onClick.AddListener([self, handler] {
-      if (self) ((*self).*handler)();
-    });
-  };
-  hook(tapToStartButton, &StartUI::OnTapToStartButtonClick);
-  hook(skinButton, &StartUI::OnSkinButtonClick);
-  hook(shopButton, &StartUI::OnShopButtonClick);
-  hook(spinButton, &StartUI::OnSpinButtonClick);
-  hook(settingButton, &StartUI::OnSettingButtonClick);
-  hook(addSizeButton, &StartUI::OnAddSizeButtonClick);
+  Hook(tapToStartButton, &StartUI::OnTapToStartButtonClick);
+  Hook(skinButton, &StartUI::OnSkinButtonClick);
+  Hook(shopButton, &StartUI::OnShopButtonClick);
+  Hook(spinButton, &StartUI::OnSpinButtonClick);
+  Hook(settingButton, &StartUI::OnSettingButtonClick);
+  Hook(addSizeButton, &StartUI::OnAddSizeButtonClick);
 }
 
 void StartUI::UpdateString(const std::string& translatedValue) {
