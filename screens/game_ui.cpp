@@ -8,12 +8,7 @@
 #include "screens/screen_services.h"
 
 using engine::Ref;
-
-namespace {
-void SetShown(const Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-}  // namespace
+using screens::SetShown;
 
 const std::array<GameUI::Booster, 3>& GameUI::Boosters() {
   static const std::array<Booster, 3> table = {{

@@ -17,12 +17,9 @@
 using namespace std::chrono;
 using engine::Debug;
 using engine::Ref;
+using screens::SetShown;
 
 namespace {
-
-void SetShown(const Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 void AddBoosters(int each) {
   Prefs::SAVE_ICE(saturating::Add(Prefs::SAVE_ICE(), each));
@@ -136,8 +133,8 @@ void PopUpDaily::OnEnable() {
 }
 
 void PopUpDaily::SetClaimButtonsShown(bool shown) {
-  if (claimButton) claimButton->gameObject().SetActive(shown);
-  if (claimX2Button) claimX2Button->gameObject().SetActive(shown);
+  SetShown(claimButton, shown);
+  SetShown(claimX2Button, shown);
 }
 
 void PopUpDaily::ShowClaimedUpTo(int lastClaimed) {

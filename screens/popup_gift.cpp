@@ -12,6 +12,7 @@
 #include "screens/ui_manager.h"
 
 using engine::Ref;
+using screens::SetShown;
 
 namespace {
 
@@ -20,10 +21,6 @@ const SkinData* FindSkin(int id) {
   for (const auto& skin : GameManager::Instance()->listSkinData)
     if (skin.ID == id) return &skin;
   return nullptr;
-}
-
-void SetShown(const Ref<engine::Button>& button, bool shown) {
-  if (button) button->gameObject().SetActive(shown);
 }
 
 void ToWinScreen() {

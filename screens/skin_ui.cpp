@@ -180,8 +180,8 @@ void SkinUI::OnEnable() {
 }
 
 void SkinUI::ShowBuyButtons(bool shown) {
-  if (openButton) openButton->gameObject().SetActive(shown);
-  if (openAdsButton) openAdsButton->gameObject().SetActive(shown);
+  screens::SetShown(openButton, shown);
+  screens::SetShown(openAdsButton, shown);
 }
 
 // ---- choosing ----

@@ -18,19 +18,7 @@
 using engine::Debug;
 using engine::Ref;
 using screens::PlaySound;
-
-namespace {
-
-void SetShown(const Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-template <class T>
-void SetShown(const Ref<T>& component, bool shown) {
-  if (component) component->gameObject().SetActive(shown);
-}
-
-}  // namespace
+using screens::SetShown;
 
 // ---- showing ----
 

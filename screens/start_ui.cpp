@@ -10,14 +10,7 @@
 #include "screens/ui_manager.h"
 
 using engine::Ref;
-
-namespace {
-
-void SetShown(const Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
+using screens::SetShown;
 
 void StartUI::Start() {
   BasePanel::Start();
