@@ -10,6 +10,7 @@
 #include "platform/engine/clock/wall_clock.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
+#include "screens/game_ui.h"
 #include "screens/localized_text.h"
 #include "screens/screen_services.h"
 #include "screens/ui_manager.h"
@@ -22,9 +23,7 @@ using screens::SetShown;
 namespace {
 
 void AddBoosters(int each) {
-  Prefs::SAVE_ICE(saturating::Add(Prefs::SAVE_ICE(), each));
-  Prefs::SAVE_SPEED(saturating::Add(Prefs::SAVE_SPEED(), each));
-  Prefs::SAVE_SUPER_BALL(saturating::Add(Prefs::SAVE_SUPER_BALL(), each));
+  for (const GameUI::Booster& booster : GameUI::Boosters()) booster.AddStock(each);
 }
 
 }  // namespace
