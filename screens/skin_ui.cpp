@@ -63,9 +63,12 @@ int SkinUI::EquippedSkin() const {
   return 0;
 }
 
-bool SkinUI::Buyable(const SkinItem& item) {
-  return !Prefs::GET_UNLOCK_SKIN(item.ID) && !item.SpecialUnlock && !item.DailyUnlock;
-}
+namespace {
+bool Buyable(int id, bool special, bool daily) { return !Prefs::GET_UNLOCK_SKIN(id) && !special && !daily; }
+}  // namespace
+
+bool SkinUI::Buyable(const SkinItem& item) { return ::Buyable(item.ID, item.SpecialUnlock, item.DailyUnlock); }
+bool SkinUI::Buyable(const SkinData& skin) { return ::Buyable(skin.ID, skin.UnlockSpecial, skin.UnlockByDaily); }
 
 Ref<SkinItem> SkinUI::ItemOf(int id) const {
   for (const auto& item : listSkinItems)
