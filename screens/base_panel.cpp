@@ -12,12 +12,7 @@ void BasePanel::Start() {
     rect->SetOffsetMin({0.f, 0.f});
     rect->SetOffsetMax({0.f, 0.f});
   }
-  if (closeButton) {
-    engine::Ref<BasePanel> self = Self<BasePanel>();
-    closeButton->onClick.AddListener([self] {
-      if (self) self->OnCloseButtonClick();
-    });
-  }
+  Hook(closeButton, &BasePanel::OnCloseButtonClick);
 }
 
 void BasePanel::OnEnable() {

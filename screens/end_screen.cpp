@@ -13,13 +13,8 @@ void EndScreen::OnEnable() {
 }
 
 void EndScreen::ListenToButtons() {
-  Ref<EndScreen> self = Self<EndScreen>();
-  if (continueButton) continueButton->onClick.AddListener([self] {
-    if (self) self->OnContinueButtonClick();
-  });
-  if (adsButton) adsButton->onClick.AddListener([self] {
-    if (self) self->OnAdsButtonClick();
-  });
+  Hook(continueButton, &EndScreen::OnContinueButtonClick);
+  Hook(adsButton, &EndScreen::OnAdsButtonClick);
 }
 
 void EndScreen::SetButtonsInteractable(bool value) {

@@ -8,12 +8,7 @@
 #include "screens/screen_services.h"
 
 using engine::Ref;
-
-namespace {
-void SetShown(const Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-}  // namespace
+using screens::SetShown;
 
 const std::array<GameUI::Booster, 3>& GameUI::Boosters() {
   static const std::array<Booster, 3> table = {{
@@ -35,16 +30,10 @@ std::array<GameUI::Slot, 3> GameUI::Slots() {
 
 void GameUI::Start() {
   BasePanel::Start();
-  Ref<GameUI> self = Self<GameUI>();
-  auto hook = [&](const Ref<engine::Button>& button, void (GameUI::*handler)()) {
-    if (button) button->onClick.AddListener([self, handler] {
-      if (self) ((*self).*handler)();
-    });
-  };
-  hook(homeButton, &GameUI::OnHomeButtonClick);
-  hook(iceButton, &GameUI::OnIceButtonClick);
-  hook(superBallButton, &GameUI::OnSuperBallButtonClick);
-  hook(speedButton, &GameUI::OnSpeedButtonClick);
+  Hook(homeButton, &GameUI::OnHomeButtonClick);
+  Hook(iceButton, &GameUI::OnIceButtonClick);
+  Hook(superBallButton, &GameUI::OnSuperBallButtonClick);
+  Hook(speedButton, &GameUI::OnSpeedButtonClick);
 }
 
 void GameUI::OnEnable() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/constants/shared_enums.h"
+#include "foundation/prefs/saturating.h"
 #include "platform/engine/localization/localization.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/selectable.h"
@@ -36,6 +37,8 @@ class GameUI : public BasePanel {
     const char* useEvent;
     const char* rewardEvent;
     const char* buyEvent;
+    // Adds to the stock, clamped to int's range.
+    void AddStock(int amount) const { setStock(saturating::Add(stock(), amount)); }
   };
   static const std::array<Booster, 3>& Boosters();  // Blizzard, Super Ball, Super Speed
 

@@ -10,6 +10,7 @@
 #include "platform/engine/clock/wall_clock.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log/debug_log.h"
+#include "screens/game_ui.h"
 #include "screens/localized_text.h"
 #include "screens/screen_services.h"
 #include "screens/ui_manager.h"
@@ -17,17 +18,12 @@
 using namespace std::chrono;
 using engine::Debug;
 using engine::Ref;
+using screens::SetShown;
 
 namespace {
 
-void SetShown(const Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 void AddBoosters(int each) {
-  Prefs::SAVE_ICE(saturating::Add(Prefs::SAVE_ICE(), each));
-  Prefs::SAVE_SPEED(saturating::Add(Prefs::SAVE_SPEED(), each));
-  Prefs::SAVE_SUPER_BALL(saturating::Add(Prefs::SAVE_SUPER_BALL(), each));
+  for (const GameUI::Booster& booster : GameUI::Boosters()) booster.AddStock(each);
 }
 
 }  // namespace
@@ -136,8 +132,8 @@ void PopUpDaily::OnEnable() {
 }
 
 void PopUpDaily::SetClaimButtonsShown(bool shown) {
-  if (claimButton) claimButton->gameObject().SetActive(shown);
-  if (claimX2Button) claimX2Button->gameObject().SetActive(shown);
+  SetShown(claimButton, shown);
+  SetShown(claimX2Button, shown);
 }
 
 void PopUpDaily::ShowClaimedUpTo(int lastClaimed) {

@@ -9,22 +9,13 @@
 #include "platform/engine/random/random.h"
 #include "platform/engine/ui/ui_tweens.h"
 #include "screens/screen_services.h"
+#include "screens/skin_ui.h"
 #include "screens/ui_manager.h"
 
 using engine::Ref;
+using screens::SetShown;
 
 namespace {
-
-const SkinData* FindSkin(int id) {
-  if (id < 0) return nullptr;
-  for (const auto& skin : GameManager::Instance()->listSkinData)
-    if (skin.ID == id) return &skin;
-  return nullptr;
-}
-
-void SetShown(const Ref<engine::Button>& button, bool shown) {
-  if (button) button->gameObject().SetActive(shown);
-}
 
 void ToWinScreen() {
   auto ui = UIManager::Instance();
@@ -36,14 +27,9 @@ void ToWinScreen() {
 
 void PopupGift::Start() {
   BasePanel::Start();
-  Ref<PopupGift> self = Self<PopupGift>();
-  if (claimButton) claimButton->onClick.AddListener([self] {
-    if (self) self->OnClaimButtonClick();
-  });
-  for (auto* button : {&continue1Button, &continue2Button})
-    if (*button) (*button)->onClick.AddListener([self] {
-      if (self) self->OnContinueButtonClick();
-    });
+  Hook(claimButton, &PopupGift::OnClaimButtonClick);
+  Hook(continue1Button, &PopupGift::OnContinueButtonClick);
+  Hook(continue2Button, &PopupGift::OnContinueButtonClick);
 }
 
 void PopupGift::OnEnable() {
@@ -72,11 +58,11 @@ void PopupGift::Init() {
   shownGift_ = false;
   const int id = Prefs::SAVE_GIFT_ID();
   // A gift without a skin record counts as owned, so a new one is drawn.
-  if (Prefs::SAVE_GIFT_PERCENT() >= 100 || Prefs::GET_UNLOCK_SKIN(id) || !FindSkin(id)) {
+  if (Prefs::SAVE_GIFT_PERCENT() >= 100 || Prefs::GET_UNLOCK_SKIN(id) || !SkinUI::Record(id)) {
     Prefs::SAVE_GIFT_PERCENT(0);
     Prefs::SAVE_GIFT_ID(GetNonUnlockedSkinID());
   }
-  const SkinData* skin = FindSkin(Prefs::SAVE_GIFT_ID());
+  const SkinData* skin = SkinUI::Record(Prefs::SAVE_GIFT_ID());
   if (!skin) {
     if (Prefs::SAVE_GIFT_ID() != -1) Prefs::SAVE_GIFT_ID(-1);
     engine::Debug::Log("Gift: no gift skin left");

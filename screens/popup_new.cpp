@@ -17,10 +17,7 @@ const char* PopupNew::DescriptionKey(int id) { return IsBooster(id) ? kDescripti
 
 void PopupNew::Start() {
   BasePanel::Start();
-  engine::Ref<PopupNew> self = Self<PopupNew>();
-  if (claimButton) claimButton->onClick.AddListener([self] {
-    if (self) self->OnClaimButtonClick();
-  });
+  Hook(claimButton, &PopupNew::OnClaimButtonClick);
 }
 
 void PopupNew::OnEnable() {

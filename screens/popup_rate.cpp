@@ -23,12 +23,8 @@ void PopupRate::Start() {
     Click();
     self->SetLightStar(kFiveStars);
   });
-  if (SubmitButton) SubmitButton->onClick.AddListener([self] {
-    if (self) self->Submit();
-  });
-  if (OkButton) OkButton->onClick.AddListener([self] {
-    if (self) self->OnCloseButtonClick();
-  });
+  Hook(SubmitButton, &PopupRate::Submit);
+  Hook(OkButton, &PopupRate::OnCloseButtonClick);
 }
 
 void PopupRate::SetLightStar(int count) {

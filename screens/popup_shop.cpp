@@ -4,7 +4,6 @@
 #include "foundation/constants/global_values.h"
 #include "foundation/constants/string_const.h"
 #include "foundation/prefs/prefs.h"
-#include "foundation/prefs/saturating.h"
 #include "platform/engine/log/debug_log.h"
 #include "screens/game_ui.h"
 #include "screens/screen_services.h"
@@ -36,10 +35,8 @@ void PopupShop::Start() {
   BasePanel::Start();
   for (const auto& price : boosterMoneyPriceTexts)
     if (price) price->text = std::to_string(GlobalValues::BoosterPrice);
+  Hook(boosterTab, &PopupShop::OnBoosterTabClick);
   Ref<PopupShop> self = Self<PopupShop>();
-  if (boosterTab) boosterTab->onClick.AddListener([self] {
-    if (self) self->OnBoosterTabClick();
-  });
   for (int i = 0; i < kBoosterIndexCount; ++i) {
     const BoosterType type = kShopBoosters[i];
     const auto buttons = ButtonsOf(i);
@@ -110,7 +107,7 @@ void PopupShop::BuyBooster(BoosterType type, bool byAds) {
   }
 
   const GameUI::Booster& booster = GameUI::Boosters()[static_cast<size_t>(i)];
-  booster.setStock(saturating::Add(booster.stock(), 1));
+  booster.AddStock(1);
   if (byAds) screens::LogEvent(kShopRewardEvents[i]);
   screens::LogEvent(booster.buyEvent);
   engine::Debug::Log(std::string("Shop: ") + (byAds ? "an ad" : std::to_string(GlobalValues::BoosterPrice) + " coins") +

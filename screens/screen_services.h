@@ -1,6 +1,6 @@
 #pragma once
 // What the screens ask of the analytics logger and the ads manager, with a warning
-// instead of a crash when the scene has neither.
+// instead of a crash when the scene has neither; and showing or hiding optional objects.
 #include <functional>
 #include <string>
 
@@ -27,5 +27,14 @@ void ReloadRace();
 void PlaySound(const char* name);
 // Where a button sits on the screen.
 glm::vec3 ScreenPointOf(const engine::Ref<engine::Button>& button);
+
+// Shows or hides `object` (or a component's object); nothing when it is empty.
+inline void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+template <class T>
+void SetShown(const engine::Ref<T>& component, bool shown) {
+  if (component) component->gameObject().SetActive(shown);
+}
 
 }  // namespace screens

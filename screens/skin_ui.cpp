@@ -63,9 +63,12 @@ int SkinUI::EquippedSkin() const {
   return 0;
 }
 
-bool SkinUI::Buyable(const SkinItem& item) {
-  return !Prefs::GET_UNLOCK_SKIN(item.ID) && !item.SpecialUnlock && !item.DailyUnlock;
-}
+namespace {
+bool Buyable(int id, bool special, bool daily) { return !Prefs::GET_UNLOCK_SKIN(id) && !special && !daily; }
+}  // namespace
+
+bool SkinUI::Buyable(const SkinItem& item) { return ::Buyable(item.ID, item.SpecialUnlock, item.DailyUnlock); }
+bool SkinUI::Buyable(const SkinData& skin) { return ::Buyable(skin.ID, skin.UnlockSpecial, skin.UnlockByDaily); }
 
 Ref<SkinItem> SkinUI::ItemOf(int id) const {
   for (const auto& item : listSkinItems)
@@ -156,13 +159,8 @@ void SkinUI::OnSlideToTab(std::any data) {
 }
 
 void SkinUI::InitButton() {
-  Ref<SkinUI> self = Self<SkinUI>();
-  if (openButton) openButton->onClick.AddListener([self] {
-    if (self) self->OnOpenButtonClick();
-  });
-  if (openAdsButton) openAdsButton->onClick.AddListener([self] {
-    if (self) self->OnOpenAdsButtonClick();
-  });
+  Hook(openButton, &SkinUI::OnOpenButtonClick);
+  Hook(openAdsButton, &SkinUI::OnOpenAdsButtonClick);
 }
 
 // ---- showing ----
@@ -185,8 +183,8 @@ void SkinUI::OnEnable() {
 }
 
 void SkinUI::ShowBuyButtons(bool shown) {
-  if (openButton) openButton->gameObject().SetActive(shown);
-  if (openAdsButton) openAdsButton->gameObject().SetActive(shown);
+  screens::SetShown(openButton, shown);
+  screens::SetShown(openAdsButton, shown);
 }
 
 // ---- choosing ----

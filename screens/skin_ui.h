@@ -97,6 +97,7 @@ class SkinUI : public BasePanel {
   int EquippedSkin() const;
   // Locked, and neither special nor daily: the buy buttons are for it.
   static bool Buyable(const SkinItem& item);
+  static bool Buyable(const SkinData& skin);
   engine::Ref<SkinItem> ItemOf(int id) const;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/constants/booster_index.h"
 #include "foundation/constants/string_const.h"
 #include "foundation/localization/update_localize_font.h"
 #include "foundation/prefs/prefs.h"
@@ -12,25 +13,14 @@
 #include "platform/engine/random/random.h"
 #include "platform/engine/tween/tween.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "screens/game_ui.h"
 #include "screens/screen_services.h"
 #include "screens/ui_manager.h"
 
 using engine::Debug;
 using engine::Ref;
 using screens::PlaySound;
-
-namespace {
-
-void SetShown(const Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-template <class T>
-void SetShown(const Ref<T>& component, bool shown) {
-  if (component) component->gameObject().SetActive(shown);
-}
-
-}  // namespace
+using screens::SetShown;
 
 // ---- showing ----
 
@@ -193,12 +183,7 @@ void SpinUI::SetSpinButtonsInteractable(bool value) {
 }
 
 void SpinUI::AddBooster(BoosterType type, int amount) {
-  switch (type) {
-    case BoosterType::SNOWUP: Prefs::SAVE_SUPER_BALL(saturating::Add(Prefs::SAVE_SUPER_BALL(), amount)); break;
-    case BoosterType::SPEEDUP: Prefs::SAVE_SPEED(saturating::Add(Prefs::SAVE_SPEED(), amount)); break;
-    case BoosterType::ICE: Prefs::SAVE_ICE(saturating::Add(Prefs::SAVE_ICE(), amount)); break;
-    case BoosterType::BOMB: break;
-  }
+  if (const auto index = ToBoosterIndex(type)) GameUI::Boosters()[static_cast<size_t>(*index)].AddStock(amount);
 }
 
 void SpinUI::StopWheel() {

@@ -10,14 +10,7 @@
 #include "screens/ui_manager.h"
 
 using engine::Ref;
-
-namespace {
-
-void SetShown(const Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
+using screens::SetShown;
 
 void StartUI::Start() {
   BasePanel::Start();
@@ -62,17 +55,12 @@ void StartUI::InitUI() {
     levelText->text = std::to_string(Prefs::SAVE_LEVEL());
     UpdateLevelFont();
   }
-  auto hook = [&](const Ref<engine::Button>& button, void (StartUI::*handler)()) {
-    if (button) button->onClick.AddListener([self, handler] {
-      if (self) ((*self).*handler)();
-    });
-  };
-  hook(tapToStartButton, &StartUI::OnTapToStartButtonClick);
-  hook(skinButton, &StartUI::OnSkinButtonClick);
-  hook(shopButton, &StartUI::OnShopButtonClick);
-  hook(spinButton, &StartUI::OnSpinButtonClick);
-  hook(settingButton, &StartUI::OnSettingButtonClick);
-  hook(addSizeButton, &StartUI::OnAddSizeButtonClick);
+  Hook(tapToStartButton, &StartUI::OnTapToStartButtonClick);
+  Hook(skinButton, &StartUI::OnSkinButtonClick);
+  Hook(shopButton, &StartUI::OnShopButtonClick);
+  Hook(spinButton, &StartUI::OnSpinButtonClick);
+  Hook(settingButton, &StartUI::OnSettingButtonClick);
+  Hook(addSizeButton, &StartUI::OnAddSizeButtonClick);
 }
 
 void StartUI::UpdateString(const std::string& translatedValue) {

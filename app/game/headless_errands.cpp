@@ -31,8 +31,7 @@ void HeadlessErrands::NewScene(int level) {
 int HeadlessErrands::FirstSkinToBuy() {
   const int money = Prefs::SAVE_MONEY();
   for (const auto& skin : SkinUI::Skins())
-    if (!Prefs::GET_UNLOCK_SKIN(skin.ID) && !skin.UnlockSpecial && !skin.UnlockByDaily && skin.coin <= money)
-      return skin.ID;
+    if (SkinUI::Buyable(skin) && skin.coin <= money) return skin.ID;
   return -1;
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/game/play.h"
+#include "platform/sdk/consent/consent_sdk.h"
 
 namespace game {
 
@@ -119,7 +120,7 @@ ParseResult ParsePlayArguments(const std::vector<std::string>& args) {
       o.ads = v;
     } else if (a == "--consent") {
       if (!value(v)) return result;
-      if (v != "granted" && v != "refused" && v != "form-error" && v != "none") {
+      if (!sdk::ConsentOutcomeNamed(v)) {
         result.error = "--consent is granted, refused, form-error or none, got '" + v + "'";
         return result;
       }

@@ -150,8 +150,9 @@ void SceneReader::Read(DrawScene& out) {
   // Particles on the overlay canvases are in screen pixels, over the canvases' graphics.
   for (auto& canvas : engine::UiInput::Current().OverlayCanvases())
     for (auto& system : canvas->gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
-      if (!system->enabled()) continue;
+      if (!system->enabled() || system->particles().empty()) continue;
       const float scale = canvas->scaleFactor();
+      const std::string path = engine::ui::PathOf(system->gameObject());  // the same for each of its dots
       ForEachParticle(*system, [&](const engine::Particle& p, glm::vec4 color, float size) {
         const float r = size * kUiParticlePixels * scale * 0.5f;
         UiItem dot;
@@ -160,7 +161,7 @@ void SceneReader::Read(DrawScene& out) {
         dot.size = glm::vec2(2.f * r);
         dot.cornerRadius = r;
         dot.color = color;
-        dot.path = engine::ui::PathOf(system->gameObject());
+        dot.path = path;
         out.overlay.push_back(std::move(dot));
       });
     }
