@@ -116,9 +116,7 @@ TEST_F(DollTest, TheConeIsAFanMeshCutShortByWalls) {
     EXPECT_EQ(Cone().MeshFilter_->mesh->vertexCount(), vertices) << rays;
     EXPECT_EQ(Cone().MeshFilter_->mesh->triangles().size(), 3u * static_cast<size_t>(vertices - 2)) << rays;
   }
-  int told = 0;
-  for (const auto& e : engine->log().entries()) told += e.message.find("is drawn with 2") != std::string::npos;
-  EXPECT_EQ(told, 1);
+  EXPECT_EQ(LogMentionCount(engine->log(), "is drawn with 2"), 1);
 }
 
 TEST_F(DollTest, EachDrawingRenewsTheVerticesOfTheSameFan) {
