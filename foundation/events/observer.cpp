@@ -39,8 +39,10 @@ void Observer::Notify(const std::string& topicName, std::any data) {
   // one removed meanwhile is not called any more.
   if (snapshots_.size() <= notifying_) snapshots_.emplace_back();
   CallbackSet& snapshot = snapshots_[notifying_];
-  const CallbackSet& listed = CreateListObserverForTopic(topicName);
-  snapshot.assign(listed.begin(), listed.end());
+  // A map entry stays where it is, and topics are never dropped: this names the live set
+  // throughout.
+  CallbackSet& live = CreateListObserverForTopic(topicName);
+  snapshot.assign(live.begin(), live.end());
   ++notifying_;
   // Also when a callback throws: the slot is given back and lets go of the callbacks.
   struct Release {
@@ -52,12 +54,10 @@ void Observer::Notify(const std::string& topicName, std::any data) {
     }
   } release{snapshot, notifying_};
   for (const auto& cb : snapshot) {
-    auto& live = dictObserver[topicName];
     if (std::find(live.begin(), live.end(), cb) == live.end()) continue;
     if (!cb.alive()) continue;
     cb(data);
   }
-  auto& live = dictObserver[topicName];
   live.erase(std::remove_if(live.begin(), live.end(), [](const CallBackObserver& c) { return !c.alive(); }),
              live.end());
 }

@@ -178,10 +178,7 @@ bool Animal::NextPoint(glm::vec3& point) {
 engine::Routine Animal::IEWalk() {
   auto a = agent();
   // By reference: the handle lives in this routine, and a small capture needs no heap.
-  auto arrived = [&a] {
-    return !a || (!a->pathPending() && a->remainingDistance() <= a->stoppingDistance &&
-                  (!a->hasPath() || a->velocity() == glm::vec3(0.f)));
-  };
+  auto arrived = [&a] { return !a || a->arrived(); };
   for (;;) {
     glm::vec3 point{0.f};
     if (NextPoint(point)) {

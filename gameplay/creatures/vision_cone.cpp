@@ -38,9 +38,7 @@ void VisionCone::DrawVisionCone() {
     }
     n = 2;
   }
-  std::vector<glm::vec3> vertices(static_cast<size_t>(n) + 1, glm::vec3(0.f));
-  std::vector<int> triangles;
-  triangles.reserve(3 * static_cast<size_t>(n - 1));
+  vertices_.assign(static_cast<size_t>(n) + 1, glm::vec3(0.f));
 
   const float step = VisionAngle / static_cast<float>(n - 1);
   float a = -VisionAngle / 2.f;
@@ -59,10 +57,10 @@ void VisionCone::DrawVisionCone() {
     const glm::vec3 local(std::sin(a), 0.f, std::cos(a));
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(origin, world, hit, VisionRange, VisionObstructingLayer) || !hit.collider) {
-      vertices[static_cast<size_t>(i) + 1] = local * VisionRange;
+      vertices_[static_cast<size_t>(i) + 1] = local * VisionRange;
       continue;
     }
-    vertices[static_cast<size_t>(i) + 1] = local * hit.distance;
+    vertices_[static_cast<size_t>(i) + 1] = local * hit.distance;
     // Sorted by the collider's own layer; the ball's collider lives on a child of the ball.
     engine::GameObject& struck = hit.collider->gameObject();
     const int layer = struck.layer();
@@ -97,14 +95,20 @@ void VisionCone::DrawVisionCone() {
     target = nullptr;
     if (meshRenderer) meshRenderer->material = VisionConeMaterial;
   }
-  for (int k = 1; k <= n - 1; ++k) {
-    triangles.push_back(0);
-    triangles.push_back(k);
-    triangles.push_back(k + 1);
-  }
   if (!VisionConeMesh) VisionConeMesh = std::make_shared<engine::Mesh>();
-  VisionConeMesh->Clear();
-  VisionConeMesh->SetVertices(std::move(vertices));
-  VisionConeMesh->SetTriangles(std::move(triangles));
+  VisionConeMesh->SetVertices(vertices_);
+  // The fan's triangles depend only on the ray count: given again when it or the mesh changes.
+  if (n != fanRays_ || fanMesh_.lock() != VisionConeMesh) {
+    std::vector<int> triangles;
+    triangles.reserve(3 * static_cast<size_t>(n - 1));
+    for (int k = 1; k <= n - 1; ++k) {
+      triangles.push_back(0);
+      triangles.push_back(k);
+      triangles.push_back(k + 1);
+    }
+    VisionConeMesh->SetTriangles(std::move(triangles));
+    fanRays_ = n;
+    fanMesh_ = VisionConeMesh;
+  }
   if (MeshFilter_) MeshFilter_->mesh = VisionConeMesh;
 }

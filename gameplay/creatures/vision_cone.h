@@ -5,6 +5,9 @@
 // the ball the doll aims at (`target`): the nearest racer or ball seen, taken only while
 // there is no target or the target is used up.
 #include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/engine/core/object.h"
 #include "platform/engine/resources/mesh.h"
@@ -35,4 +38,7 @@ class VisionCone : public engine::Component {
 
  private:
   bool warnedResolution_ = false;
+  std::vector<glm::vec3> vertices_;      // refilled on every drawing
+  int fanRays_ = 0;                      // the ray count the mesh's triangles were made for
+  std::weak_ptr<engine::Mesh> fanMesh_;  // and the mesh they were given to
 };

@@ -100,9 +100,7 @@ bool BotMovement::UpdateMovement(float& distance) {
       a->isStopped = true;
       return false;
     }
-    const bool arrived = !a->pathPending() && a->remainingDistance() <= a->stoppingDistance &&
-                         (!a->hasPath() || a->velocity() == glm::vec3(0.f));
-    if (arrived) {
+    if (a->arrived()) {
       if (IsMovingToBridge) {
         // At the lane's entry: from here it runs straight along the lane.
         a->SetEnabled(false);

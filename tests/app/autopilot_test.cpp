@@ -26,6 +26,7 @@
 #include "platform/engine/input/joystick.h"
 #include "platform/engine/prefs/player_prefs.h"
 #include "platform/engine/scene/scene_manager.h"
+#include "tests/support/log_watch.h"
 #include "tests/support/race_context.h"
 
 using namespace engine;
@@ -175,11 +176,7 @@ class AutopilotAmongCreatures : public AutopilotTest {
     animal->agent()->SetEnabled(false);
     return animal;
   }
-  int Logged(const std::string& text) const {
-    int n = 0;
-    for (const auto& e : engine_->log().entries()) n += e.message.find(text) != std::string::npos;
-    return n;
-  }
+  int Logged(const std::string& text) const { return LogMentionCount(engine_->log(), text); }
 };
 
 TEST_F(AutopilotAmongCreatures, RollsAroundFerociousAnimalsWithoutBeingBitten) {

@@ -23,7 +23,21 @@ inline bool ErrorLogged(const engine::DebugLog& log, const std::string& text) {
 // The errors logged so far in the running test, expected or not.
 int LoggedErrorCount();
 
+// The entries of any level that contain `text`: how many, and whether there is one.
+inline int LogMentionCount(const engine::DebugLog& log, const std::string& text) {
+  int n = 0;
+  for (const auto& e : log.entries()) n += e.message.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+inline bool LogMentions(const engine::DebugLog& log, const std::string& text) {
+  for (const auto& e : log.entries())
+    if (e.message.find(text) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace test_support
 
 using test_support::ErrorLogged;
 using test_support::ExpectLogError;
+using test_support::LogMentionCount;
+using test_support::LogMentions;

@@ -111,6 +111,12 @@ class NavMeshAgent : public Component {
   glm::vec3 destination() const { return core_.destination(); }
   bool isOnNavMesh() const { return core_.isOnNavMesh(); }
   const nav::NavPath& path() const { return core_.path(); }
+  // At the destination: no path being planned, within stoppingDistance, and either
+  // without a path or standing still.
+  bool arrived() const {
+    return !pathPending() && remainingDistance() <= stoppingDistance &&
+           (!hasPath() || velocity() == glm::vec3(0.f));
+  }
 
   void OnEnable() override;
   void Start() override;

@@ -16,7 +16,11 @@ class Mesh {
  public:
   // Drops the vertices and the triangles.
   void Clear();
-  void SetVertices(std::vector<glm::vec3> vertices) { vertices_ = std::move(vertices); }
+  // Copied into the mesh's own list, which keeps its room from one call to the next.
+  void SetVertices(const std::vector<glm::vec3>& vertices) {
+    vertices_.assign(vertices.begin(), vertices.end());
+    ++revision_;
+  }
   // Indices into the vertices, three per triangle. A list whose length is not a multiple
   // of three or that names a vertex the mesh lacks is refused with a warning (the mesh
   // keeps no triangles).

@@ -160,9 +160,7 @@ TEST_F(Animals, TwoBallsInOneStepBurstATameAnimalOnce) {
   Seconds(0.1);  // the coins are still in the air: none picked up yet
   EXPECT_TRUE(animal->parked());
   EXPECT_EQ(CoinsOut(), 5);
-  int bursts = 0;
-  for (const auto& e : engine->log().entries()) bursts += e.message.find("bursts under") != std::string::npos;
-  EXPECT_EQ(bursts, 1);
+  EXPECT_EQ(LogMentionCount(engine->log(), "bursts under"), 1);
   EXPECT_TRUE(manager->listSpawnedAnimal.empty());
 }
 

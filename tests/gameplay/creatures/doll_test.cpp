@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/gameplay/creatures/creature_world.h"
 #include "tests/support/log_watch.h"
@@ -114,9 +116,34 @@ TEST_F(DollTest, TheConeIsAFanMeshCutShortByWalls) {
     EXPECT_EQ(Cone().MeshFilter_->mesh->vertexCount(), vertices) << rays;
     EXPECT_EQ(Cone().MeshFilter_->mesh->triangles().size(), 3u * static_cast<size_t>(vertices - 2)) << rays;
   }
-  int told = 0;
-  for (const auto& e : engine->log().entries()) told += e.message.find("is drawn with 2") != std::string::npos;
-  EXPECT_EQ(told, 1);
+  EXPECT_EQ(LogMentionCount(engine->log(), "is drawn with 2"), 1);
+}
+
+TEST_F(DollTest, EachDrawingRenewsTheVerticesOfTheSameFan) {
+  OpenCreatures(0);
+  PlaceDoll({0.f, 0.f, -10.f}, 0.f, 3);
+  Frames(1);
+  Cone().DrawVisionCone();
+  auto mesh = Cone().MeshFilter_->mesh;
+  ASSERT_TRUE(mesh);
+  const int revision = mesh->revision();
+  const std::vector<glm::vec3> open = mesh->vertices();
+  // A wall in the middle ray's way: the next drawing cuts it short, and the mesh counts it.
+  auto wall = GameObject::Create("Wall");
+  wall->transform().SetPosition(Cone().transform().position() + glm::vec3(0.f, 0.f, 3.f));
+  wall->AddComponent<BoxCollider>()->size = {0.4f, 2.f, 0.2f};
+  Frames(1);
+  Cone().DrawVisionCone();
+  EXPECT_GT(mesh->revision(), revision);
+  EXPECT_NEAR(glm::length(open[2]), Cone().VisionRange, 1e-3f);
+  EXPECT_NEAR(mesh->vertices()[2].z, 2.9f, 1e-3f);
+  EXPECT_EQ(mesh->triangles(), (std::vector<int>{0, 1, 2, 0, 2, 3}));
+  // A mesh put in its place gets the fan as well.
+  Cone().VisionConeMesh = std::make_shared<engine::Mesh>();
+  Cone().DrawVisionCone();
+  EXPECT_EQ(Cone().MeshFilter_->mesh, Cone().VisionConeMesh);
+  EXPECT_EQ(Cone().MeshFilter_->mesh->vertexCount(), 4);
+  EXPECT_EQ(Cone().MeshFilter_->mesh->triangles(), (std::vector<int>{0, 1, 2, 0, 2, 3}));
 }
 
 TEST_F(DollTest, TurnsRedWhileItSeesARacerOrABallAndTargetsTheNearest) {

@@ -22,9 +22,7 @@ class RacerContentTest : public ::testing::Test {
   // Expects the error it looks for.
   bool Logged(const std::string& part) {
     ExpectLogError(part);
-    for (const auto& e : engine_.log().entries())
-      if (e.message.find(part) != std::string::npos) return true;
-    return false;
+    return LogMentions(engine_.log(), part);
   }
 };
 

@@ -27,6 +27,7 @@
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/prefs/player_prefs.h"
 #include "platform/engine/ui/camera.h"
+#include "tests/support/log_watch.h"
 #include "tests/support/race_context.h"
 
 namespace racertest {
@@ -81,11 +82,7 @@ class RacerWorld : public ::testing::Test {
   Animator& AnimatorOf(Player& p) { return *p.playerAnimation()->animator; }
   void Stick(float x, float y) { Joystick::Get("movement").Set(x, y); }
 
-  bool Logged(const std::string& part) const {
-    for (const auto& e : engine->log().entries())
-      if (e.message.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& part) const { return LogMentions(engine->log(), part); }
 
   // A wall across the track at z, for pushing into.
   void Wall(float z) {

@@ -120,11 +120,7 @@ class AdsFixture : public ::testing::Test {
     for (const auto& e : sdk::AnalyticsSdk::Get().events()) n += e.name == name ? 1 : 0;
     return n;
   }
-  bool Logged(const std::string& text) {
-    for (const auto& e : engine_.log().entries())
-      if (e.message.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& text) { return LogMentions(engine_.log(), text); }
 
   engine::Engine engine_;
   sdk::ScriptedAds* ads_ = nullptr;

@@ -37,11 +37,7 @@ class AdjustManagerTest : public ::testing::Test {
     for (size_t i = from; i < entries.size(); ++i) out.push_back(entries[i].message);
     return out;
   }
-  bool Logged(const std::string& text) {
-    for (const auto& e : engine_.log().entries())
-      if (e.message.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& text) { return LogMentions(engine_.log(), text); }
 
   engine::Engine engine_;
   engine::Ref<AdjustManager> manager_;

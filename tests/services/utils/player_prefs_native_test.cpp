@@ -26,11 +26,7 @@ class PlayerPrefsNativeTest : public ::testing::Test {
  protected:
   sdk::SharedPrefsAndroid& store() { return sdk::SharedPrefsAndroid::Get(); }
   sdk::JavaBridge& java() { return sdk::JavaBridge::Get(); }
-  bool LogHas(const std::string& text) {
-    for (const auto& e : engine_.log().entries())
-      if (e.message.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool LogHas(const std::string& text) { return LogMentions(engine_.log(), text); }
   engine::Engine engine_;
 };
 

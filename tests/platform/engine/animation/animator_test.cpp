@@ -475,10 +475,7 @@ TEST_F(AnimatorTest, EventWithoutReceiverWarnsOnceAndThrowingHandlerIsLogged) {
   listener->RegisterAnimationEvent("OnBoom", [] { throw std::runtime_error("boom"); });
 
   engine.RunFrames(20);
-  size_t foot = 0;
-  for (const auto& e : engine.log().entries())
-    foot += e.message.find("'OnFoot' has no receiver") != std::string::npos;
-  EXPECT_EQ(foot, 1u);
+  EXPECT_EQ(LogMentionCount(engine.log(), "'OnFoot' has no receiver"), 1);
   EXPECT_TRUE(ErrorLogged(engine.log(), "Animation event 'OnBoom' on 'Hero': boom"));
 }
 

@@ -60,10 +60,7 @@ TEST_F(NavComponents, AnAgentWandersToASampledPointAndReportsArrival) {
   const glm::vec3 heading = agent->transform().forward();
   EXPECT_GT(glm::dot(heading, glm::normalize(glm::vec3(11, 0, 10))), 0.f);  // turning towards the goal
 
-  auto arrived = [&] {
-    return !agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance &&
-           (!agent->hasPath() || agent->velocity() == glm::vec3(0.f));
-  };
+  auto arrived = [&] { return agent->arrived(); };
   ASSERT_TRUE(engine.RunUntil(arrived, 10.0));
   EXPECT_EQ(agent->velocity(), glm::vec3(0.f));
   EXPECT_LT(glm::length(agent->transform().position() - hit.position), 1e-3f);

@@ -69,11 +69,7 @@ class AdsSdkTest : public ::testing::Test {
     EXPECT_FALSE(ads().IsInitialized());  // never inside the call
     ASSERT_TRUE(engine_.RunUntil([this] { return ads().IsInitialized(); }, 5));
   }
-  bool LoggedAnywhere(const std::string& text) {
-    for (const auto& e : engine_.log().entries())
-      if (e.message.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool LoggedAnywhere(const std::string& text) { return LogMentions(engine_.log(), text); }
 
   engine::Engine engine_;
   Trace trace_;
